@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "cli/quwei.h"
+
+#include <array>
+#include <exception>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "codepage/codepage.h"
+#include "conversion/conversions.h"
+#include "conversion/fillfields.h"
+#include "conversion/grid.h"
+
+namespace quwei::cli {
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    Conversion conversion;
+    std::array<const char*, 3> operands; // one per source field, in the order of the sources
+};
+
+const std::array<Command, 6> kCommands{{
+    {"rowcell", "区位组: from the row and cell, two hexadecimal digits each (Edit1, Edit2)", kConversions[0],
+     {"ROW", "CELL"}},
+    {"euc", "内码组: from the high and low byte of the internal code, two hexadecimal digits each (Edit4, Edit3)",
+     kConversions[1], {"HIGH", "LOW"}},
+    {"char", "汉字组: from the character itself (Edit6)", kConversions[2], {"TEXT"}},
+    {"decimal", "十转换: from the sequence number in decimal (Edit7)", kConversions[3], {"TEXT"}},
+    {"letters", "26转换: from the sequence number as three letters A to Z (Edit5)", kConversions[4], {"TEXT"}},
+    {"digits", "26进制数字组: from the three base-26 digits, two hexadecimal digits each (Edit8, Edit9, Edit10)",
+     kConversions[5], {"D0", "D1", "D2"}},
+}};
+
+// The output keys, in the order the fields are written.
+constexpr std::array<std::string_view, kFieldCount> kKeys{
+    "row", "cell", "high", "low", "char", "letters", "decimal", "digit0", "digit1", "digit2",
+};
+
+// The fields as text to print, in the order of kWriteOrder.
+using Shown = std::array<std::string, kFieldCount>;
+
+Shown ShowAll(const FieldTexts& fields)
+{
+    Shown shown;
+    for (std::size_t i = 0; i < kWriteOrder.size(); ++i)
+        shown[i] = codepage::FromCp936(fields.texts[Index(kWriteOrder[i])]);
+    return shown;
+}
+
+nlohmann::ordered_json AsJson(const Shown& shown)
+{
+    nlohmann::ordered_json object;
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        object[std::string(kKeys[i])] = shown[i];
+    return object;
+}
+
+std::string JsonLine(const Shown& shown)
+{
+    return AsJson(shown).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void PrintBlock(std::ostream& out, const Shown& s)
+{
+    out << "区位组        区码：" << s[0] << "  位码：" << s[1] << '\n'
+        << "内码组        高位：" << s[2] << "  低位：" << s[3] << '\n'
+        << "汉字组        汉字：" << s[4] << '\n'
+        << "顺序组        十进：" << s[6] << "  26进：" << s[5] << '\n'
+        << "26进制数字组  " << s[7] << ' ' << s[8] << ' ' << s[9] << '\n';
+}
+
+void PrintTable(std::ostream& out, bool json)
+{
+    for (std::int32_t n = 0; n < kCellCount; ++n) {
+        FieldTexts fields;
+        FillFields(fields, n, *FindCell(n), {});
+        const Shown shown = ShowAll(fields);
+        if (json) {
+            out << JsonLine(shown) << '\n';
+            continue;
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            out << shown[i] << (i + 1 < shown.size() ? '\t' : '\n');
+    }
+}
+
+// Runs one conversion on the operands as typed; the source fields are printed as given.
+int Convert(const Command& command, std::span<const std::string> operands, bool json, std::ostream& out,
+            std::ostream& err)
+{
+    FieldTexts fields;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const std::optional<std::string> bytes = codepage::ToCp936(operands[i]);
+        if (!bytes) {
+            err << "quwei: " << command.operands[i] << " is not valid UTF-8\n";
+            return kExitUsage;
+        }
+        fields.texts[Index(command.conversion.sources[i])] = *bytes;
+    }
+
+    switch (command.conversion.run(fields)) {
+    case Outcome::Rejected:
+        err << codepage::FromCp936(fields.messages.front()) << '\n';
+        return kExitRejected;
+    case Outcome::NoCell:
+        err << "quwei: no cell of the GB 2312 grid has this code\n";
+        return kExitNoCell;
+    case Outcome::Filled:
+        break;
+    }
+
+    Shown shown = ShowAll(fields);
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const auto position = std::ranges::find(kWriteOrder, command.conversion.sources[i]) - kWriteOrder.begin();
+        shown[static_cast<std::size_t>(position)] = operands[i];
+    }
+    if (json)
+        out << JsonLine(shown) << '\n';
+    else
+        PrintBlock(out, shown);
+    return kExitFilled;
+}
+
+} // namespace
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    CLI::App app{"Shows every code of a GB 2312 character, found from any one of them.\n"
+                 "Each operand is one field's text exactly as typed; write -- before an operand that starts with -.\n"
+                 "Exit codes: 0 converted, 1 a check failed (its message on standard error), 2 usage,\n"
+                 "3 the code names no cell, 4 the code page converter is missing.",
+                 "quwei"};
+    bool json = false;
+    app.add_flag("--json", json, "print one JSON object (with table: one per line)");
+    app.set_version_flag("--version", "quwei " QUWEI_VERSION);
+
+    std::array<std::vector<std::string>, kCommands.size()> operands;
+    std::vector<CLI::App*> subcommands;
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        const Command& command = kCommands[i];
+        CLI::App* sub = app.add_subcommand(command.name, command.summary)->fallthrough();
+        operands[i].resize(command.conversion.sources.size());
+        for (std::size_t k = 0; k < operands[i].size(); ++k)
+            sub->add_option(command.operands[k], operands[i][k])->required();
+        subcommands.push_back(sub);
+    }
+    CLI::App* table = app.add_subcommand("table", "every cell of the grid, one line each, in sequence order")
+                          ->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error, out, err) == 0 ? kExitFilled : kExitUsage;
+    }
+
+    try {
+        if (table->parsed()) {
+            PrintTable(out, json);
+            return kExitFilled;
+        }
+        for (std::size_t i = 0; i < kCommands.size(); ++i) {
+            if (subcommands[i]->parsed())
+                return Convert(kCommands[i], operands[i], json, out, err);
+        }
+    } catch (const std::exception& failure) {
+        err << "quwei: " << failure.what() << '\n';
+        return kExitFailure;
+    }
+    err << "quwei: a subcommand is required\nRun with --help for more information.\n";
+    return kExitUsage;
+}
+
+} // namespace quwei::cli

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "codepage/codepage.h"
+
+#include <stdexcept>
+
+#include <unicode/localpointer.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+namespace quwei::codepage {
+namespace {
+
+void Check(UErrorCode status, const char* what)
+{
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+}
+
+int32_t Length(std::size_t size)
+{
+    if (size > INT32_MAX / 4)
+        throw std::length_error("text too long for code page conversion");
+    return static_cast<int32_t>(size);
+}
+
+// ICU's windows-936 converter, with the platform's substitute for characters the code page lacks.
+icu::LocalUConverterPointer OpenCp936()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUConverterPointer converter(ucnv_open("windows-936", &status));
+    Check(status, "cannot open the code page 936 converter");
+    ucnv_setSubstChars(converter.getAlias(), "?", 1, &status);
+    Check(status, "cannot set the code page 936 substitute");
+    return converter;
+}
+
+// Runs an ICU conversion once to learn the length it needs, then again into a buffer of that size.
+template <typename Text, typename Convert>
+Text Preflighted(Convert convert)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = convert(nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && status != U_STRING_NOT_TERMINATED_WARNING)
+        Check(status, "cannot convert code page 936 text");
+    Text text(static_cast<std::size_t>(length), typename Text::value_type{});
+    if (length == 0)
+        return text;
+    status = U_ZERO_ERROR;
+    convert(text.data(), length, &status);
+    Check(status, "cannot convert code page 936 text");
+    return text;
+}
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8)
+{
+    // At most one UTF-16 unit per UTF-8 byte.
+    std::u16string utf16(utf8.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(utf16.data(), Length(utf16.size()), &length, utf8.data(), Length(utf8.size()), &status);
+    if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND)
+        return std::nullopt;
+    Check(status, "cannot read UTF-8");
+    utf16.resize(static_cast<std::size_t>(length));
+    return utf16;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16)
+{
+    // At most three UTF-8 bytes per UTF-16 unit.
+    std::string utf8(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(utf8.data(), Length(utf8.size()), &length, utf16.data(), Length(utf16.size()), 0xFFFD,
+                       nullptr, &status);
+    Check(status, "cannot write UTF-8");
+    utf8.resize(static_cast<std::size_t>(length));
+    return utf8;
+}
+
+} // namespace
+
+std::optional<std::string> ToCp936(std::string_view utf8)
+{
+    const std::optional<std::u16string> utf16 = Utf8ToUtf16(utf8);
+    if (!utf16)
+        return std::nullopt;
+    icu::LocalUConverterPointer converter = OpenCp936();
+    return Preflighted<std::string>([&](char* out, int32_t capacity, UErrorCode* status) {
+        return ucnv_fromUChars(converter.getAlias(), out, capacity, utf16->data(), Length(utf16->size()), status);
+    });
+}
+
+std::string FromCp936(std::string_view bytes)
+{
+    icu::LocalUConverterPointer converter = OpenCp936();
+    const auto utf16 = Preflighted<std::u16string>([&](UChar* out, int32_t capacity, UErrorCode* status) {
+        return ucnv_toUChars(converter.getAlias(), out, capacity, bytes.data(), Length(bytes.size()), status);
+    });
+    return Utf16ToUtf8(utf16);
+}
+
+} // namespace quwei::codepage
