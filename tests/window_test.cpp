@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <map>
+#include <vector>
+
+#include "mainwindow/Unit1.h"
+#include "mainwindow/program.h"
+
+namespace {
+
+// Watches for modal boxes while a click runs, notes each one and dismisses it with its button.
+class MessageBoxes : public QObject {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QStringList buttons;
+        QMessageBox::Icon icon;
+        bool applicationModal;
+        QPoint centre;
+    };
+
+    MessageBoxes()
+    {
+        connect(&poll_, &QTimer::timeout, this, &MessageBoxes::DismissModal);
+        poll_.start(5);
+    }
+
+    std::vector<Seen> seen;
+
+private:
+    void DismissModal()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == last_)
+            return;
+        last_ = box;
+        QStringList buttons;
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        seen.push_back({box->windowTitle(), box->text(), buttons, box->icon(),
+                        box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center()});
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    }
+
+    QTimer poll_;
+    QMessageBox* last_ = nullptr;
+};
+
+QString XProperty(QWidget* window, const char* property)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(property)});
+    xprop.waitForFinished();
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    vcl::TApplication application_;
+
+    std::vector<std::pair<vcl::TEdit*, const char*>> AllEdits() const
+    {
+        return {{Form1->Edit1, "Edit1"}, {Form1->Edit2, "Edit2"}, {Form1->Edit3, "Edit3"},
+                {Form1->Edit4, "Edit4"}, {Form1->Edit5, "Edit5"}, {Form1->Edit6, "Edit6"},
+                {Form1->Edit7, "Edit7"}, {Form1->Edit8, "Edit8"}, {Form1->Edit9, "Edit9"},
+                {Form1->Edit10, "Edit10"}};
+    }
+
+    vcl::TEdit* EditNamed(const QString& name) const
+    {
+        for (auto [edit, editName] : AllEdits()) {
+            if (name == QLatin1String(editName))
+                return edit;
+        }
+        return nullptr;
+    }
+
+    vcl::TButton* ButtonNamed(const QString& name) const
+    {
+        const std::map<QString, vcl::TButton*> buttons{
+            {"Button1", Form1->Button1}, {"Button2", Form1->Button2}, {"Button3", Form1->Button3},
+            {"Button4", Form1->Button4}, {"Button5", Form1->Button5}, {"Button6", Form1->Button6}};
+        return buttons.at(name);
+    }
+
+    // Clears every field, then types each "EditN=text" into its field.
+    void TypeInto(const QStringList& inputs) const
+    {
+        for (auto [edit, name] : AllEdits())
+            edit->clear();
+        for (const QString& input : inputs) {
+            const QString name = input.section(QLatin1Char('='), 0, 0);
+            vcl::TEdit* edit = EditNamed(name);
+            QVERIFY2(edit, qPrintable(name));
+            edit->setFocus();
+            // One key event per character, as a keyboard or input method would send it.
+            for (char32_t character : input.section(QLatin1Char('='), 1).toUcs4())
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&character, 1),
+                                    Qt::NoModifier);
+        }
+    }
+
+    QStringList FieldTexts() const
+    {
+        QStringList texts;
+        for (auto [edit, name] : AllEdits())
+            texts << QStringLiteral("%1=%2").arg(QLatin1String(name), edit->text());
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vcl::Application = &application_;
+        CreateProgram();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+
+    void opensCentredAndOneThirdDown()
+    {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const std::map<std::pair<int, int>, QPoint> expected{
+            {{1024, 768}, QPoint(359, 117)},
+            {{800, 600}, QPoint(247, 61)},
+        };
+        const auto place = expected.find({screen.width(), screen.height()});
+        QVERIFY2(place != expected.end(), "run on a screen of 1024 x 768 or 800 x 600");
+        QCOMPARE(Form1->frameGeometry().topLeft(), place->second);
+        QCOMPARE(Form1->size(), QSize(297, 383));
+        QCOMPARE(Form1->Panel1->geometry(), QRect(0, 0, 297, 383));
+    }
+
+    void keepsItsSizeWhenAResizeIsAsked()
+    {
+        const QPoint place = Form1->pos();
+        Form1->resize(600, 500);
+        Form1->setGeometry(0, 0, 100, 100);
+        QTest::qWait(50);
+        QCOMPARE(Form1->size(), QSize(297, 383));
+        Form1->move(place);
+        // The window manager is told the same, so that dragging the frame cannot change it.
+        const QString hints = XProperty(Form1, "WM_NORMAL_HINTS");
+        QVERIFY2(hints.contains(QLatin1String("minimum size: 297 by 383")), qPrintable(hints));
+        QVERIFY2(hints.contains(QLatin1String("maximum size: 297 by 383")), qPrintable(hints));
+    }
+
+    void hasTheCaptionAloneAsItsName()
+    {
+        const QString caption = QStringLiteral("汉字内码－区位码查看器");
+        QCOMPARE(Form1->windowTitle(), caption);
+        QCOMPARE(XProperty(Form1, "_NET_WM_NAME").trimmed(),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(caption));
+        QVERIFY(!Form1->windowIcon().isNull());
+        QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+
+    void labelsAndCaptionsAreExact_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Label1") << Form1->Label1->text() << QStringLiteral("区码：   ");
+        QTest::newRow("Label2") << Form1->Label2->text() << QStringLiteral("位码：  ");
+        QTest::newRow("Label3") << Form1->Label3->text() << QStringLiteral("高位：   ");
+        QTest::newRow("Label4") << Form1->Label4->text() << QStringLiteral("低位：  ");
+        QTest::newRow("Label5") << Form1->Label5->text() << QStringLiteral("汉字：   ");
+        QTest::newRow("Label6") << Form1->Label6->text() << QStringLiteral("十进：   ");
+        QTest::newRow("Label7") << Form1->Label7->text() << QStringLiteral("26进：  ");
+        QTest::newRow("Label9") << Form1->Label9->text() << QStringLiteral("2006-05-25   ");
+        QTest::newRow("GroupBox1") << Form1->GroupBox1->title() << QStringLiteral("区位组");
+        QTest::newRow("GroupBox2") << Form1->GroupBox2->title() << QStringLiteral("内码组");
+        QTest::newRow("GroupBox3") << Form1->GroupBox3->title() << QStringLiteral("汉字组");
+        QTest::newRow("GroupBox4") << Form1->GroupBox4->title() << QStringLiteral("顺序组");
+        QTest::newRow("GroupBox5") << Form1->GroupBox5->title() << QStringLiteral("26进制数字组");
+        QTest::newRow("Button4") << Form1->Button4->text() << QStringLiteral("十转换");
+        QTest::newRow("Button6") << Form1->Button6->text() << QStringLiteral("26转换");
+    }
+
+    void labelsAndCaptionsAreExact()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
+    }
+
+    void labelsFitAndHaveGlyphs()
+    {
+        for (vcl::TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5,
+                                   Form1->Label6, Form1->Label7, Form1->Label8, Form1->Label9}) {
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(metrics.inFontUcs4(label->text().toUcs4().front()), qPrintable(label->text()));
+            // Trailing blanks may run past the edge; nothing that shows may.
+            QVERIFY2(metrics.horizontalAdvance(label->text().trimmed()) <= label->width(), qPrintable(label->text()));
+        }
+        QVERIFY(Form1->Label8->text().startsWith(QLatin1Char(' ')));
+        QVERIFY(Form1->Label8->text().endsWith(QLatin1String(".example ")));
+        const QFontMetrics metrics(Form1->Label1->font());
+        for (QChar hanzi : QStringLiteral("区位码高低汉字十进制数组转换"))
+            QVERIFY2(metrics.inFont(hanzi), qPrintable(QString(hanzi)));
+    }
+
+    void focusIsInTheCharacterFieldWhenShown()
+    {
+        QTRY_COMPARE(Form1->focusWidget(), Form1->Edit6);
+        Form1->Edit1->setFocus();
+        Form1->hide();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QTRY_COMPARE(Form1->focusWidget(), Form1->Edit6);
+    }
+
+    void tabWalksTheWindowInItsKeyboardOrder()
+    {
+        const std::vector<QWidget*> order{
+            Form1->Button5, Form1->Edit8,   Form1->Edit9, Form1->Edit10, Form1->Button4, Form1->Edit5,
+            Form1->Edit7,   Form1->Button6, Form1->Button3, Form1->Edit6, Form1->Button2, Form1->Edit3,
+            Form1->Edit4,   Form1->Button1, Form1->Edit2, Form1->Edit1,  Form1->Button5};
+        Form1->Button5->setFocus();
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(Form1->focusWidget(), Qt::Key_Tab);
+            QVERIFY2(Form1->focusWidget() == order[i], qPrintable(QStringLiteral("step %1").arg(i)));
+        }
+    }
+
+    void aClickFillsTheOtherFields_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("expected");
+        const auto fields = [](const char* row, const char* cell, const char* high, const char* low, QString hanzi,
+                             const char* letters, const char* decimal, const char* d0, const char* d1,
+                             const char* d2) {
+            return QStringList{QStringLiteral("Edit1=") + row,     QStringLiteral("Edit2=") + cell,
+                               QStringLiteral("Edit3=") + low,     QStringLiteral("Edit4=") + high,
+                               QStringLiteral("Edit5=") + letters, QStringLiteral("Edit6=") + hanzi,
+                               QStringLiteral("Edit7=") + decimal, QStringLiteral("Edit8=") + d0,
+                               QStringLiteral("Edit9=") + d1,      QStringLiteral("Edit10=") + d2};
+        };
+        const QStringList exclamation =
+            fields("03", "01", "A3", "A1", QStringLiteral("！"), "AHG", "188", "00", "07", "06");
+        const QStringList a = fields("10", "01", "B0", "A1", QStringLiteral("啊"), "CCG", "1410", "02", "02", "06");
+        QTest::newRow("RowCell 10 01") << "Button1" << QStringList{"Edit1=10", "Edit2=01"} << a;
+        QTest::newRow("Euc B0 A1") << "Button2" << QStringList{"Edit4=B0", "Edit3=A1"} << a;
+        QTest::newRow("Char ！") << "Button3" << QStringList{QStringLiteral("Edit6=！")} << exclamation;
+        QTest::newRow("Decimal 188") << "Button4" << QStringList{"Edit7=188"} << exclamation;
+        QStringList dollar = exclamation;
+        dollar[6] = QStringLiteral("Edit7=$BC");
+        QTest::newRow("Decimal $BC keeps its text") << "Button4" << QStringList{"Edit7=$BC"} << dollar;
+        QTest::newRow("Letters AHG") << "Button6" << QStringList{"Edit5=AHG"} << exclamation;
+        QTest::newRow("Digits 00 07 06") << "Button5" << QStringList{"Edit8=00", "Edit9=07", "Edit10=06"}
+                                         << exclamation;
+    }
+
+    void aClickFillsTheOtherFields()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, expected);
+        TypeInto(inputs);
+        MessageBoxes boxes;
+        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
+        QCOMPARE(boxes.seen.size(), 0u);
+        QCOMPARE(FieldTexts(), expected);
+    }
+
+    void badInputShowsOneModalBoxAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Row above 5E") << "Button1" << QStringList{"Edit1=5F", "Edit2=01"}
+                                      << QStringLiteral("区码不能大于5E!");
+        QTest::newRow("Euc FF") << "Button2" << QStringList{"Edit4=FF"} << QStringLiteral("内码不能大于FE!");
+        QTest::newRow("Char GBK only") << "Button3" << QStringList{QStringLiteral("Edit6=丂")}
+                                       << QStringLiteral("非汉字!");
+        QTest::newRow("Char emoji") << "Button3" << QStringList{QStringLiteral("Edit6=😀")}
+                                    << QStringLiteral("非汉字!");
+        QTest::newRow("Char two") << "Button3" << QStringList{QStringLiteral("Edit6=啊啊"), "Edit1=keep"}
+                                  << QStringLiteral("只能输入一个汉字!");
+        QTest::newRow("Decimal 8836") << "Button4" << QStringList{"Edit7=8836"}
+                                      << QStringLiteral("顺序号太大，找不到相应汉字(必须小于8836)");
+        QTest::newRow("Letters NBW") << "Button6" << QStringList{"Edit5=NBW", "Edit7=7"}
+                                     << QStringLiteral("顺序号太大，找不到相应汉字(必须小于NBV)");
+        QTest::newRow("Digits second empty") << "Button5" << QStringList{"Edit8=00", "Edit10=zz"}
+                                             << QStringLiteral("长度不对，只能是两个!");
+        QTest::newRow("Hex field with hanzi") << "Button1" << QStringList{QStringLiteral("Edit1=啊"), "Edit2=01"}
+                                              << QStringLiteral("非16进制数据!");
+    }
+
+    void badInputShowsOneModalBoxAndChangesNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, message);
+        TypeInto(inputs);
+        const QStringList before = FieldTexts();
+        MessageBoxes boxes;
+        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
+
+        QCOMPARE(boxes.seen.size(), 1u);
+        const MessageBoxes::Seen& box = boxes.seen.front();
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.title, QStringLiteral("汉字内码－区位码查看器(Quimbrel)"));
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QVERIFY(box.applicationModal);
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY2((box.centre - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box centred at %1,%2").arg(box.centre.x()).arg(box.centre.y())));
+        QCOMPARE(FieldTexts(), before);
+    }
+
+    void noCellChangesNothingAndSaysNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::newRow("Decimal -1") << "Button4" << QStringList{"Edit7=-1", "Edit1=x"};
+        QTest::newRow("RowCell 02 00") << "Button1" << QStringList{"Edit1=02", "Edit2=00", "Edit6=x"};
+        QTest::newRow("Euc B0 00") << "Button2" << QStringList{"Edit4=B0", "Edit3=00", "Edit5=x"};
+    }
+
+    void noCellChangesNothingAndSaysNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        TypeInto(inputs);
+        const QStringList before = FieldTexts();
+        MessageBoxes boxes;
+        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
+        QCOMPARE(boxes.seen.size(), 0u);
+        QCOMPARE(FieldTexts(), before);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
