@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include "codepage/codepage.h"
 
@@ -77,7 +78,12 @@ TLabel::TLabel(QWidget* parent, TBounds bounds, const QString& caption) : QLabel
     setTextFormat(Qt::PlainText);
 }
 
-TEdit::TEdit(QWidget* parent, TBounds bounds, int tabOrder) : QLineEdit(parent) { Place(this, bounds, tabOrder); }
+TEdit::TEdit(QWidget* parent, TBounds bounds, int tabOrder) : QLineEdit(parent)
+{
+    Place(this, bounds, tabOrder);
+    // No limit of its own: the conversions judge any length.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 std::string TEdit::Text() const
 {

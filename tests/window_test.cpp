@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -104,8 +105,13 @@ private:
             vcl::TEdit* edit = EditNamed(name);
             QVERIFY2(edit, qPrintable(name));
             edit->setFocus();
-            // One key event per character, as a keyboard or input method would send it.
-            for (char32_t character : input.section(QLatin1Char('='), 1).toUcs4())
+            const QString text = input.section(QLatin1Char('='), 1);
+            // Long texts arrive as a paste would; short ones one key event per character, as typed.
+            if (text.size() > 64) {
+                edit->insert(text);
+                continue;
+            }
+            for (char32_t character : text.toUcs4())
                 QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&character, 1),
                                     Qt::NoModifier);
         }
@@ -124,6 +130,8 @@ private slots:
     {
         vcl::Application = &application_;
         CreateProgram();
+        for (auto [edit, name] : AllEdits())
+            QVERIFY2(edit->text().isEmpty(), name);
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -164,6 +172,67 @@ private slots:
                  QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(caption));
         QVERIFY(!Form1->windowIcon().isNull());
         QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+
+    void controlsSitWhereTheyWereDesigned_data()
+    {
+        QTest::addColumn<QWidget*>("control");
+        QTest::addColumn<QWidget*>("parent");
+        QTest::addColumn<QRect>("bounds");
+        const auto row = [](const char* name, QWidget* control, QWidget* parent, QRect bounds) {
+            QTest::newRow(name) << control << parent << bounds;
+        };
+        TForm1* f = Form1;
+        row("GroupBox1", f->GroupBox1, f->Panel1, {15, 8, 129, 97});
+        row("Label1", f->Label1, f->GroupBox1, {8, 24, 45, 13});
+        row("Label2", f->Label2, f->GroupBox1, {8, 48, 42, 13});
+        row("Edit1", f->Edit1, f->GroupBox1, {46, 20, 73, 21});
+        row("Edit2", f->Edit2, f->GroupBox1, {46, 43, 73, 21});
+        row("Button1", f->Button1, f->GroupBox1, {10, 70, 109, 21});
+        row("GroupBox2", f->GroupBox2, f->Panel1, {159, 8, 129, 97});
+        row("Label3", f->Label3, f->GroupBox2, {8, 24, 45, 13});
+        row("Label4", f->Label4, f->GroupBox2, {8, 48, 42, 13});
+        row("Edit4", f->Edit4, f->GroupBox2, {46, 20, 73, 21});
+        row("Edit3", f->Edit3, f->GroupBox2, {46, 43, 73, 21});
+        row("Button2", f->Button2, f->GroupBox2, {10, 70, 109, 21});
+        row("GroupBox3", f->GroupBox3, f->Panel1, {16, 112, 129, 97});
+        row("Label5", f->Label5, f->GroupBox3, {8, 38, 45, 13});
+        row("Edit6", f->Edit6, f->GroupBox3, {46, 34, 73, 21});
+        row("Button3", f->Button3, f->GroupBox3, {10, 70, 109, 21});
+        row("GroupBox4", f->GroupBox4, f->Panel1, {160, 112, 129, 97});
+        row("Label6", f->Label6, f->GroupBox4, {8, 24, 45, 13});
+        row("Label7", f->Label7, f->GroupBox4, {8, 48, 42, 13});
+        row("Edit7", f->Edit7, f->GroupBox4, {46, 20, 73, 21});
+        row("Edit5", f->Edit5, f->GroupBox4, {46, 43, 73, 21});
+        row("Button4", f->Button4, f->GroupBox4, {5, 70, 55, 21});
+        row("Button6", f->Button6, f->GroupBox4, {69, 69, 55, 21});
+        row("GroupBox5", f->GroupBox5, f->Panel1, {16, 216, 273, 97});
+        row("Edit8", f->Edit8, f->GroupBox5, {43, 34, 35, 21});
+        row("Edit9", f->Edit9, f->GroupBox5, {119, 34, 35, 21});
+        row("Edit10", f->Edit10, f->GroupBox5, {195, 34, 35, 21});
+        row("Button5", f->Button5, f->GroupBox5, {82, 65, 109, 21});
+        row("Label8", f->Label8, f->Panel1, {107, 335, 82, 13});
+        row("Label9", f->Label9, f->Panel1, {115, 351, 63, 13});
+        row("Panel1", f->Panel1, f, {0, 0, 297, 383});
+    }
+
+    void controlsSitWhereTheyWereDesigned()
+    {
+        QFETCH(QWidget*, control);
+        QFETCH(QWidget*, parent);
+        QFETCH(QRect, bounds);
+        QCOMPARE(control->parentWidget(), parent);
+        QCOMPARE(control->geometry(), bounds);
+    }
+
+    void editsTakeAnyLengthAndNoButtonIsDefault()
+    {
+        for (auto [edit, name] : AllEdits()) {
+            QVERIFY2(edit->maxLength() == std::numeric_limits<int>::max(), name);
+            QVERIFY2(edit->isEnabled() && !edit->isReadOnly(), name);
+        }
+        for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"})
+            QVERIFY2(!ButtonNamed(QLatin1String(name))->isDefault(), name);
     }
 
     void labelsAndCaptionsAreExact_data()
@@ -294,6 +363,9 @@ private slots:
                                      << QStringLiteral("顺序号太大，找不到相应汉字(必须小于NBV)");
         QTest::newRow("Digits second empty") << "Button5" << QStringList{"Edit8=00", "Edit10=zz"}
                                              << QStringLiteral("长度不对，只能是两个!");
+        QTest::newRow("Char longer than Qt's default limit")
+            << "Button3" << QStringList{QStringLiteral("Edit6=") + QString(40000, QChar(u'啊'))}
+            << QStringLiteral("只能输入一个汉字!");
         QTest::newRow("Hex field with hanzi") << "Button1" << QStringList{QStringLiteral("Edit1=啊"), "Edit2=01"}
                                               << QStringLiteral("非16进制数据!");
     }
