@@ -117,6 +117,14 @@ private:
         }
     }
 
+    // Clicks a button and gives back the message boxes it showed.
+    std::vector<MessageBoxes::Seen> Click(const QString& button) const
+    {
+        MessageBoxes boxes;
+        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
+        return boxes.seen;
+    }
+
     QStringList FieldTexts() const
     {
         QStringList texts;
@@ -337,9 +345,7 @@ private slots:
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, expected);
         TypeInto(inputs);
-        MessageBoxes boxes;
-        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
-        QCOMPARE(boxes.seen.size(), 0u);
+        QCOMPARE(Click(button).size(), 0u);
         QCOMPARE(FieldTexts(), expected);
     }
 
@@ -377,11 +383,10 @@ private slots:
         QFETCH(QString, message);
         TypeInto(inputs);
         const QStringList before = FieldTexts();
-        MessageBoxes boxes;
-        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
+        const std::vector<MessageBoxes::Seen> seen = Click(button);
 
-        QCOMPARE(boxes.seen.size(), 1u);
-        const MessageBoxes::Seen& box = boxes.seen.front();
+        QCOMPARE(seen.size(), 1u);
+        const MessageBoxes::Seen& box = seen.front();
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, QStringLiteral("汉字内码－区位码查看器(Quimbrel)"));
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
@@ -408,9 +413,7 @@ private slots:
         QFETCH(QStringList, inputs);
         TypeInto(inputs);
         const QStringList before = FieldTexts();
-        MessageBoxes boxes;
-        QTest::mouseClick(ButtonNamed(button), Qt::LeftButton);
-        QCOMPARE(boxes.seen.size(), 0u);
+        QCOMPARE(Click(button).size(), 0u);
         QCOMPARE(FieldTexts(), before);
     }
 };
