@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/quwei.h"
 
+#include "cli/show.h"
+
 #include <array>
 #include <exception>
 #include <ostream>
@@ -155,6 +157,25 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     CLI::App* table = app.add_subcommand("table", "every cell of the grid, one line each, in sequence order")
                           ->fallthrough();
 
+    CLI::App* show = app.add_subcommand("show", "one line for each character of TEXT with its 区位码, 国标码, 内码, "
+                                                "the window's notations, the code point and UTF-8; or the "
+                                                "character of one of those codes")
+                         ->fallthrough();
+    std::string showText;
+    std::array<std::string, 3> showCodes;
+    constexpr std::array kShowNotations{Notation::Quwei, Notation::Guobiao, Notation::Neima};
+    std::vector<CLI::Option*> showOptions{show->add_option("TEXT", showText, "the characters to show")};
+    showOptions.push_back(show->add_option("--quwei", showCodes[0], "区位码 in four decimal digits, as 1601"));
+    showOptions.push_back(show->add_option("--guobiao", showCodes[1], "国标码 in four hexadecimal digits, as 3021"));
+    showOptions.push_back(show->add_option("--neima", showCodes[2], "内码 in four hexadecimal digits, as B0A1"));
+    for (CLI::Option* option : showOptions) {
+        for (CLI::Option* other : showOptions) {
+            if (other != option)
+                option->excludes(other);
+        }
+    }
+    show->require_option(1);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -162,6 +183,17 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     }
 
     try {
+        if (show->parsed()) {
+            for (std::size_t i = 1; i < showOptions.size(); ++i) {
+                if (showOptions[i]->count() > 0)
+                    return ShowCode(kShowNotations[i - 1], showCodes[i - 1], json, out, err);
+            }
+            if (!codepage::ToCp936(showText)) {
+                err << "quwei: TEXT is not valid UTF-8\n";
+                return kExitUsage;
+            }
+            return ShowText(showText, json, out);
+        }
         if (table->parsed()) {
             PrintTable(out, json);
             return kExitFilled;

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/gb2312.h"
 #include "cli/quwei.h"
+#include "codepage/codepage.h"
 #include "param_name.h"
 
 namespace quwei::cli {
@@ -202,6 +204,124 @@ TEST(QuweiTable, AsJsonLinesHasTheSameKeys)
     EXPECT_EQ(last["letters"], "NBV");
     EXPECT_EQ(last["decimal"], "8835");
     EXPECT_EQ(nlohmann::json::parse(lines[1410])["char"], "啊");
+}
+
+// ---- quwei show
+
+struct ShowCase {
+    std::string name;
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+};
+
+class Show : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(Show, PrintsTheNotationsUsersKnow)
+{
+    const Result result = Quwei(GetParam().args);
+    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Show,
+    testing::ValuesIn(std::vector<ShowCase>{
+        {"IdeographicSpace", {"show", "　"}, kExitFilled,
+         "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"},
+        {"IdeographicComma", {"show", "、"}, kExitFilled,
+         "、  区位码 0102  国标码 2122  内码 A1A2  区位组 01 02  顺序 1 AAB  U+3001  UTF-8 E3 80 81\n"},
+        {"FirstLevelOneHanzi", {"show", "啊"}, kExitFilled,
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"},
+        {"LastLevelOneHanzi", {"show", "座"}, kExitFilled,
+         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7\n"},
+        {"FirstLevelTwoHanzi", {"show", "亍"}, kExitFilled,
+         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D\n"},
+        {"LastCell", {"show", "\uE4C5"}, kExitFilled,
+         "\uE4C5  区位码 9494  国标码 7E7E  内码 FEFE  区位组 5E 5E  顺序 8835 NBV  U+E4C5  UTF-8 EE 93 85"
+         "  (a cell GB 2312 leaves empty)\n"},
+        {"GbkAdditionInAnEmptyCell", {"show", "ⅰ"}, kExitFilled,
+         "ⅰ  区位码 0201  国标码 2221  内码 A2A1  区位组 02 01  顺序 94 ADQ  U+2170  UTF-8 E2 85 B0"
+         "  (a cell GB 2312 leaves empty)\n"},
+        {"GbkOnly", {"show", "丂"}, kExitNoCell,
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
+        {"Ascii", {"show", "?"}, kExitNoCell, "?  U+003F  UTF-8 3F  not in GB 2312; code page 936 (GBK) bytes 3F\n"},
+        {"Emoji", {"show", "😀"}, kExitNoCell, "😀  U+1F600  UTF-8 F0 9F 98 80  not in code page 936\n"},
+        {"ControlCharacterShowsNoGlyph", {"show", "\n"}, kExitNoCell,
+         "  U+000A  UTF-8 0A  not in GB 2312; code page 936 (GBK) bytes 0A\n"},
+        {"OneLineEach", {"show", "啊丂"}, kExitNoCell,
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
+        {"Json", {"show", "啊丂😀", "--json"}, kExitNoCell,
+         R"({"char":"啊","codepoint":"U+554A","utf8":"E5 95 8A","gb2312":true,"assigned":true,"quwei":"1601",)"
+         R"("guobiao":"3021","neima":"B0A1","row":"10","cell":"01","decimal":"1410","letters":"CCG"})" "\n"
+         R"({"char":"丂","codepoint":"U+4E02","utf8":"E4 B8 82","gb2312":false,"cp936":"8140"})" "\n"
+         R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","gb2312":false,"cp936":null})" "\n"},
+    }),
+    testing_support::ByName{});
+
+const std::string kA = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n";
+
+INSTANTIATE_TEST_SUITE_P(Codes, Show,
+                         testing::ValuesIn(std::vector<ShowCase>{
+                             {"Quwei", {"show", "--quwei", "1601"}, kExitFilled, kA},
+                             {"Guobiao", {"show", "--guobiao", "3021"}, kExitFilled, kA},
+                             {"GuobiaoLowerCase", {"show", "--guobiao", "7e7e"}, kExitFilled,
+                              "\uE4C5  区位码 9494  国标码 7E7E  内码 FEFE  区位组 5E 5E  顺序 8835 NBV  U+E4C5"
+                              "  UTF-8 EE 93 85  (a cell GB 2312 leaves empty)\n"},
+                             {"Neima", {"show", "--neima", "B0A1"}, kExitFilled, kA},
+                             {"NeimaLowerCase", {"show", "--neima", "b0a1"}, kExitFilled, kA},
+                             {"FirstCell", {"show", "--quwei", "0101"}, kExitFilled,
+                              "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"},
+                         }),
+                         testing_support::ByName{});
+
+INSTANTIATE_TEST_SUITE_P(
+    Rejects, Failures,
+    testing::ValuesIn(std::vector<FailureCase>{
+        {"QuweiTooShort", {"show", "--quwei", "161"}, kExitUsage, "--quwei takes four decimal digits"},
+        {"QuweiHex", {"show", "--quwei", "16A1"}, kExitUsage, "--quwei takes four decimal digits"},
+        {"QuweiSigned", {"show", "--quwei", "+601"}, kExitUsage, "--quwei takes four decimal digits"},
+        {"GuobiaoNotHex", {"show", "--guobiao", "30G1"}, kExitUsage, "--guobiao takes four hexadecimal digits"},
+        {"NeimaTooLong", {"show", "--neima", "B0A1A1"}, kExitUsage, "--neima takes four hexadecimal digits"},
+        {"TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage, "excludes"},
+        {"Nothing", {"show"}, kExitUsage, "required"},
+        {"InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage, "TEXT is not valid UTF-8"},
+        {"QuweiRow95", {"show", "--quwei", "9501"}, kExitNoCell,
+         "quwei: 9501 names no cell of the grid: --quwei takes four decimal digits, row and cell from 01 to 94, "
+         "as 1601\n"},
+        {"QuweiCell00", {"show", "--quwei", "1600"}, kExitNoCell,
+         "quwei: 1600 names no cell of the grid: --quwei takes four decimal digits, row and cell from 01 to 94, "
+         "as 1601\n"},
+        {"GuobiaoBelow21", {"show", "--guobiao", "2020"}, kExitNoCell,
+         "quwei: 2020 names no cell of the grid: --guobiao takes four hexadecimal digits, two bytes from 21 to 7E, "
+         "as 3021\n"},
+        {"NeimaFF", {"show", "--neima", "B0FF"}, kExitNoCell,
+         "quwei: B0FF names no cell of the grid: --neima takes four hexadecimal digits, two bytes from A1 to FE, "
+         "as B0A1\n"},
+    }),
+    testing_support::ByName{});
+
+// ---- Which cells GB 2312 fills
+
+TEST(Gb2312, FillsExactly7445CellsEachWithACharacterOfItsOwn)
+{
+    int assigned = 0;
+    for (int row = 1; row <= 94; ++row) {
+        for (int cell = 1; cell <= 94; ++cell) {
+            const std::string text = codepage::FromCp936(
+                std::string{static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + cell)});
+            // Code page 936 maps the cells no standard fills to the private-use area, U+E000 to U+F8FF.
+            const bool privateUse = text >= "\uE000" && text <= "\uF8FF";
+            const bool isAssigned = IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)});
+            assigned += isAssigned;
+            if (isAssigned) {
+                EXPECT_FALSE(privateUse) << row << ", " << cell;
+            }
+        }
+    }
+    EXPECT_EQ(assigned, 7445);
 }
 
 } // namespace
