@@ -9,6 +9,7 @@ packages=(
     cmake g++ make pkg-config
     libicu-dev qt6-base-dev libgl-dev libcli11-dev nlohmann-json3-dev libgtest-dev
     xvfb xauth x11-utils xdotool fonts-wqy-microhei
+    desktop-file-utils appstream dpkg-dev file man-db imagemagick librsvg2-bin
 )
 
 missing=()

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Asks the bash completion of quwei what it offers after a few command lines.
+set -euo pipefail
+
+# shellcheck source=../data/quwei.bash-completion
+source "$1"
+
+offers() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _quwei
+    echo "${COMPREPLY[*]}"
+}
+
+failed=0
+expect() {
+    local expected=$1
+    shift
+    local got
+    got=$(offers "$@")
+    if [ "$got" != "$expected" ]; then
+        echo "after '$*': expected '$expected', got '$got'" >&2
+        failed=$((failed + 1))
+    fi
+}
+
+expect "rowcell euc char decimal letters digits table show --json --help --version" quwei ""
+expect "decimal digits" quwei d
+expect "--json" quwei --j
+expect "--quwei --guobiao --neima --json --help" quwei show -
+expect "--neima" quwei show --n
+expect "" quwei show --quwei ""
+expect "" quwei rowcell ""
+expect "--json --help" quwei --json char 啊 -
+
+echo "$((8 - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

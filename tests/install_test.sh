@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the build into a scratch prefix and checks what a desktop finds there.
+set -euo pipefail
+
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for file in \
+    bin/quwei bin/quwei-viewer \
+    share/applications/example.quwei.Viewer.desktop \
+    share/metainfo/example.quwei.Viewer.metainfo.xml \
+    share/icons/hicolor/32x32/apps/example.quwei.Viewer.png \
+    share/icons/hicolor/scalable/apps/example.quwei.Viewer.svg \
+    share/man/man1/quwei.1 \
+    share/bash-completion/completions/quwei; do
+    [ -f "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
+done
+
+desktop-file-validate "$prefix/share/applications/example.quwei.Viewer.desktop"
+grep -qx 'Exec=quwei-viewer' "$prefix/share/applications/example.quwei.Viewer.desktop"
+grep -qx 'Categories=Utility;' "$prefix/share/applications/example.quwei.Viewer.desktop"
+
+appstreamcli validate --no-net "$prefix/share/metainfo/example.quwei.Viewer.metainfo.xml"
+
+# The manual page renders without a warning from groff.
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/quwei.1" 2>&1 >/dev/null)
+[ -z "$warnings" ] || { echo "$warnings" >&2; exit 1; }
+
+"$prefix/bin/quwei" --version
+echo "1 passed, 0 failed"
