@@ -23,10 +23,10 @@ using Json = nlohmann::ordered_json;
 std::string Hex(std::string_view bytes, const char* separator)
 {
     std::string text;
-    for (unsigned char byte : bytes) {
+    for (char byte : bytes) {
         if (!text.empty())
             text += separator;
-        text += IntToHex(byte, 2);
+        text += IntToHex(static_cast<unsigned char>(byte), 2);
     }
     return text;
 }

@@ -10,6 +10,7 @@ packages=(
     libicu-dev qt6-base-dev libgl-dev libcli11-dev nlohmann-json3-dev libgtest-dev
     xvfb xauth x11-utils xdotool fonts-wqy-microhei
     desktop-file-utils appstream dpkg-dev file man-db imagemagick librsvg2-bin
+    clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3
 )
 
 missing=()
@@ -29,5 +30,6 @@ if ((${#missing[@]})); then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/build"
-cmake --build "$root/build" -j"$(nproc)"
+cd "$root"
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"

@@ -12,7 +12,7 @@
 #include "cli/gb2312.h"
 #include "cli/quwei.h"
 #include "codepage/codepage.h"
-#include "param_name.h"
+#include "tests/support/param_name.h"
 
 namespace quwei::cli {
 namespace {

@@ -13,8 +13,8 @@ namespace {
 std::size_t CodePoints(const std::string& utf8)
 {
     std::size_t count = 0;
-    for (unsigned char byte : utf8)
-        count += (byte & 0xC0) != 0x80;
+    for (char byte : utf8)
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
     return count;
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "conversion/conversions.h"
-#include "field_fixture.h"
-#include "param_name.h"
+#include "tests/support/field_fixture.h"
+#include "tests/support/param_name.h"
 
 namespace quwei {
 namespace {

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// Arbitrary bytes, taken both as UTF-8 and as code page 936: no crash, valid output, and every
+// pair of the grid in the input decodes to one character that encodes back to the same pair.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "codepage/codepage.h"
+
+namespace {
+
+using namespace quwei::codepage;
+
+void Require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+bool IsGridByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xFE; }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    if (const std::optional<std::string> encoded = ToCp936(bytes)) {
+        // What the code page could hold comes back as it was; the rest became '?'.
+        Require(ToCp936(FromCp936(*encoded)) == *encoded, "encoded text does not decode and encode back");
+    }
+
+    const std::string decoded = FromCp936(bytes);
+    Require(ToCp936(decoded).has_value(), "decoding gave invalid UTF-8");
+
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        const auto high = static_cast<unsigned char>(bytes[i]);
+        const auto low = static_cast<unsigned char>(bytes[i + 1]);
+        if (IsGridByte(high) && IsGridByte(low)) {
+            const std::string pair(bytes.substr(i, 2));
+            Require(ToCp936(FromCp936(pair)) == pair, "a pair of the grid does not round-trip");
+        }
+    }
+    return 0;
+}
