@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "codepage/codepage.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <unicode/localpointer.h>
@@ -78,10 +79,18 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
     return utf8;
 }
 
+// Code page 936 and UTF-8 agree on ASCII: such text needs no converter.
+bool IsAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 std::optional<std::string> ToCp936(std::string_view utf8)
 {
+    if (IsAscii(utf8))
+        return std::string(utf8);
     const std::optional<std::u16string> utf16 = Utf8ToUtf16(utf8);
     if (!utf16)
         return std::nullopt;
@@ -93,6 +102,8 @@ std::optional<std::string> ToCp936(std::string_view utf8)
 
 std::string FromCp936(std::string_view bytes)
 {
+    if (IsAscii(bytes))
+        return std::string(bytes);
     icu::LocalUConverterPointer converter = OpenCp936();
     const auto utf16 = Preflighted<std::u16string>([&](UChar* out, int32_t capacity, UErrorCode* status) {
         return ucnv_toUChars(converter.getAlias(), out, capacity, bytes.data(), Length(bytes.size()), status);

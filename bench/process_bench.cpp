@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// Whole processes: the viewer's start-up to its first painted frame and its peak memory beside a
+// minimal Qt window, and the quwei command beside iconv and python3 doing the same job.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+pid_t Spawn(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + command[0]);
+    return pid;
+}
+
+int Wait(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+long PeakResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// The pixels of the middle of the window's place on a 1024 x 768 screen.
+std::vector<unsigned long> Sample(Display* display)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 497, 298, 20, 20, AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x)
+            pixels.push_back(XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state, const char* program)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no X display: run under tests/run-in-xvfb.sh 1024x768");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        const std::vector<unsigned long> empty = Sample(display);
+        const auto start = Clock::now();
+        const pid_t pid = Spawn({program});
+        while (Sample(display) == empty)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        peak += PeakResidentKiB(pid);
+        kill(pid, SIGTERM);
+        Wait(pid);
+        // Let the screen show the empty place again before the next start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    state.counters["peak_rss_KiB"] = benchmark::Counter(static_cast<double>(peak), benchmark::Counter::kAvgIterations);
+    XCloseDisplay(display);
+}
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, viewer, QUWEI_VIEWER)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, minimal_qt_window, QUWEI_MINIMAL_WINDOW)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// A shell command run to its end, its output thrown away; every contender goes through sh alike.
+void BM_Command(benchmark::State& state, const std::string& command)
+{
+    for (auto _ : state) {
+        if (Wait(Spawn({"/bin/sh", "-c", command})) != 0) {
+            state.SkipWithError(("failed: " + command).c_str());
+            return;
+        }
+    }
+}
+
+// Every pair of the grid, one a line, for iconv to decode.
+std::string GridPairsFile()
+{
+    const std::string path = "/tmp/quwei-bench-grid-pairs.txt";
+    std::ofstream file(path, std::ios::binary);
+    for (int high = 0xA1; high <= 0xFE; ++high) {
+        for (int low = 0xA1; low <= 0xFE; ++low)
+            file << static_cast<char>(high) << static_cast<char>(low) << '\n';
+    }
+    return path;
+}
+
+void RegisterCommands()
+{
+    const std::string quwei = QUWEI_CLI;
+    const std::string scripts = QUWEI_BENCH_DIR;
+    const std::string pairs = GridPairsFile();
+    const std::vector<std::pair<std::string, std::string>> commands{
+        {"char/quwei", quwei + " char 啊"},
+        {"char/iconv", "printf 啊 | iconv -f UTF-8 -t CP936 | od -An -tx1"},
+        // Debian's own interpreter: a version manager's shim on PATH would time itself too.
+        {"char/python3", "/usr/bin/python3 " + scripts + "/char.py 啊"},
+        {"table/quwei", quwei + " table"},
+        // glibc's CP936 lacks the private-use cells: -c leaves them out.
+        {"table/iconv", "iconv -c -f CP936 -t UTF-8 " + pairs},
+        {"table/python3", "/usr/bin/python3 " + scripts + "/table.py"},
+    };
+    for (const auto& [name, command] : commands) {
+        benchmark::RegisterBenchmark(("BM_Command/" + name).c_str(), BM_Command, command)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterCommands();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

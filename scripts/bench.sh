@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the benchmarks optimised and runs them, the window's under a private Xvfb of
+# 1024 x 768, then prints the figures and ratios. Results go to build-bench/results/.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cd "$root"
+cmake --preset bench
+cmake --build --preset bench -j"$(nproc)"
+
+results=$root/build-bench/results
+mkdir -p "$results"
+json() { echo "--benchmark_out=$results/$1.json" --benchmark_out_format=json; }
+
+# shellcheck disable=SC2046
+build-bench/bench/conversions_bench $(json conversions)
+# shellcheck disable=SC2046
+tests/run-in-xvfb.sh 1024x768 build-bench/bench/window_bench $(json window)
+# shellcheck disable=SC2046
+tests/run-in-xvfb.sh 1024x768 build-bench/bench/process_bench $(json process)
+
+python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json

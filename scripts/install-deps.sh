@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs what building, testing and benchmarking need on Debian 12, where it is missing.
+set -euo pipefail
+
+packages=(
+    cmake g++ make pkg-config
+    libicu-dev qt6-base-dev libgl-dev libcli11-dev nlohmann-json3-dev libgtest-dev
+    xvfb xauth x11-utils xdotool fonts-wqy-microhei
+    desktop-file-utils appstream dpkg-dev file man-db imagemagick librsvg2-bin
+    clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        as_root=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
