@@ -16,16 +16,11 @@ namespace {
 
 using namespace quwei;
 
-std::array<vcl::TEdit*, kFieldCount> Edits()
-{
-    return {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5,
-            Form1->Edit6, Form1->Edit7, Form1->Edit8, Form1->Edit9, Form1->Edit10};
-}
-
 void BM_WindowGridSweep(benchmark::State& state)
 {
     const std::array<vcl::TButton*, 6> buttons{Form1->Button1, Form1->Button2, Form1->Button3,
                                                Form1->Button4, Form1->Button6, Form1->Button5};
+    const std::array<vcl::TEdit*, kFieldCount> edits = Form1->Edits();
     std::vector<FieldTexts> cells;
     for (std::int32_t n = 0; n < kCellCount; ++n) {
         FieldTexts fields;
@@ -36,9 +31,9 @@ void BM_WindowGridSweep(benchmark::State& state)
         for (const FieldTexts& cell : cells) {
             for (std::size_t k = 0; k < kConversions.size(); ++k) {
                 for (Field source : kConversions[k].sources)
-                    Edits()[Index(source)]->SetText(cell.texts[Index(source)]);
+                    edits[Index(source)]->SetText(cell.texts[Index(source)]);
                 QTest::mouseClick(buttons[k], Qt::LeftButton);
-                for (vcl::TEdit* edit : Edits())
+                for (vcl::TEdit* edit : edits)
                     benchmark::DoNotOptimize(edit->Text());
             }
         }

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include <array>
 #include <functional>
 
 #include "mainwindow/mainicon.xpm"
@@ -33,11 +32,7 @@ QFont FormFont()
 // The field set of the conversions, over the window's edit fields.
 class TForm1::EditFields final : public quwei::FieldSet {
 public:
-    explicit EditFields(TForm1& form)
-        : edits_{form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5,
-                 form.Edit6, form.Edit7, form.Edit8, form.Edit9, form.Edit10}
-    {
-    }
+    explicit EditFields(const TForm1& form) : edits_(form.Edits()) {}
 
     std::string Text(quwei::Field field) const override { return edits_[quwei::Index(field)]->Text(); }
     void SetText(quwei::Field field, std::string_view text) override { edits_[quwei::Index(field)]->SetText(text); }
@@ -101,6 +96,11 @@ TForm1::TForm1() : TForm(kOuterSize, kClientSize)
     connect(Button4, &TButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &TButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &TButton::clicked, this, &TForm1::Button6Click);
+}
+
+std::array<TEdit*, quwei::kFieldCount> TForm1::Edits() const
+{
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
 }
 
 void TForm1::FormShow() { Edit6->SetFocus(); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+
 #include "conversion/conversions.h"
 #include "mainwindow/vcl.h"
 
@@ -40,6 +42,9 @@ public:
     vcl::TLabel* Label8;
     vcl::TLabel* Label9;
     vcl::TButton* Button6;
+
+    // The ten edit fields, in the order of quwei::Field.
+    std::array<vcl::TEdit*, quwei::kFieldCount> Edits() const;
 
     void FormShow();
     void FormCreate();

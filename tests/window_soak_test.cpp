@@ -32,17 +32,11 @@ private:
     vcl::TApplication application_;
     QRandomGenerator random_{20061225};
 
-    std::array<vcl::TEdit*, quwei::kFieldCount> Edits() const
-    {
-        return {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5,
-                Form1->Edit6, Form1->Edit7, Form1->Edit8, Form1->Edit9, Form1->Edit10};
-    }
-
     quwei::FieldTexts Read() const
     {
         quwei::FieldTexts fields;
         for (std::size_t i = 0; i < quwei::kFieldCount; ++i)
-            fields.texts[i] = Edits()[i]->Text();
+            fields.texts[i] = Form1->Edits()[i]->Text();
         return fields;
     }
 
@@ -85,7 +79,7 @@ private slots:
             const int typed = static_cast<int>(random_.bounded(1, 4));
             for (int k = 0; k < typed; ++k) {
                 const std::size_t field = random_.bounded(static_cast<quint32>(quwei::kFieldCount));
-                Edits()[field]->setText(RandomText(field));
+                Form1->Edits()[field]->setText(RandomText(field));
             }
             const auto [button, conversion] = buttons[random_.bounded(static_cast<quint32>(buttons.size()))];
             const quwei::FieldTexts before = Read();

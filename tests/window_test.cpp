@@ -34,18 +34,19 @@ class WindowTest : public QObject {
 private:
     vcl::TApplication application_;
 
-    std::vector<std::pair<vcl::TEdit*, const char*>> AllEdits() const
+    // Each edit field with its name, Edit1 to Edit10.
+    std::vector<std::pair<vcl::TEdit*, QString>> AllEdits() const
     {
-        return {{Form1->Edit1, "Edit1"}, {Form1->Edit2, "Edit2"}, {Form1->Edit3, "Edit3"},
-                {Form1->Edit4, "Edit4"}, {Form1->Edit5, "Edit5"}, {Form1->Edit6, "Edit6"},
-                {Form1->Edit7, "Edit7"}, {Form1->Edit8, "Edit8"}, {Form1->Edit9, "Edit9"},
-                {Form1->Edit10, "Edit10"}};
+        std::vector<std::pair<vcl::TEdit*, QString>> edits;
+        for (vcl::TEdit* edit : Form1->Edits())
+            edits.emplace_back(edit, QStringLiteral("Edit%1").arg(edits.size() + 1));
+        return edits;
     }
 
     vcl::TEdit* EditNamed(const QString& name) const
     {
-        for (auto [edit, editName] : AllEdits()) {
-            if (name == QLatin1String(editName))
+        for (const auto& [edit, editName] : AllEdits()) {
+            if (name == editName)
                 return edit;
         }
         return nullptr;
@@ -62,7 +63,7 @@ private:
     // Clears every field, then types each "EditN=text" into its field.
     void TypeInto(const QStringList& inputs) const
     {
-        for (auto [edit, name] : AllEdits())
+        for (const auto& [edit, name] : AllEdits())
             edit->clear();
         for (const QString& input : inputs) {
             const QString name = input.section(QLatin1Char('='), 0, 0);
@@ -92,8 +93,8 @@ private:
     QStringList FieldTexts() const
     {
         QStringList texts;
-        for (auto [edit, name] : AllEdits())
-            texts << QStringLiteral("%1=%2").arg(QLatin1String(name), edit->text());
+        for (const auto& [edit, name] : AllEdits())
+            texts << QStringLiteral("%1=%2").arg(name, edit->text());
         return texts;
     }
 
@@ -102,8 +103,8 @@ private slots:
     {
         vcl::Application = &application_;
         CreateProgram();
-        for (auto [edit, name] : AllEdits())
-            QVERIFY2(edit->text().isEmpty(), name);
+        for (const auto& [edit, name] : AllEdits())
+            QVERIFY2(edit->text().isEmpty(), qPrintable(name));
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -199,9 +200,9 @@ private slots:
 
     void editsTakeAnyLengthAndNoButtonIsDefault()
     {
-        for (auto [edit, name] : AllEdits()) {
-            QVERIFY2(edit->maxLength() == std::numeric_limits<int>::max(), name);
-            QVERIFY2(edit->isEnabled() && !edit->isReadOnly(), name);
+        for (const auto& [edit, name] : AllEdits()) {
+            QVERIFY2(edit->maxLength() == std::numeric_limits<int>::max(), qPrintable(name));
+            QVERIFY2(edit->isEnabled() && !edit->isReadOnly(), qPrintable(name));
         }
         for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"})
             QVERIFY2(!ButtonNamed(QLatin1String(name))->isDefault(), name);
