@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sets up and builds, then runs every test: once as built, once more with the sanitizers and
-# the fuzzers.
+# Sets up, then builds and runs every test with warnings as errors: as developers build, then
+# optimised at -O3, then with the sanitizers and the fuzzers. The package is built and checked
+# once, in the first.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/install-deps.sh"
 cd "$root"
-ctest --preset default
-
-cmake --preset sanitize
-cmake --build --preset sanitize -j"$(nproc)"
-ctest --preset sanitize
+for preset in dev release sanitize; do
+    echo "== $preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j"$(nproc)"
+    ctest --preset "$preset"
+done

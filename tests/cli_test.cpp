@@ -167,14 +167,16 @@ TEST(Quwei, AMegabyteOperandIsAnsweredAtOnce)
 
 // ---- The whole grid.
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> Split(const std::string& text, char separator)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> parts;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
+    for (std::string part; std::getline(stream, part, separator);)
+        parts.push_back(part);
+    return parts;
 }
+
+std::vector<std::string> Lines(const std::string& text) { return Split(text, '\n'); }
 
 TEST(QuweiTable, ListsEveryCellInSequenceOrder)
 {
@@ -185,8 +187,11 @@ TEST(QuweiTable, ListsEveryCellInSequenceOrder)
     EXPECT_EQ(lines[0], "01\t01\tA1\tA1\t　\tAAA\t0\t00\t00\t00");
     EXPECT_EQ(lines[188], "03\t01\tA3\tA1\t！\tAHG\t188\t00\t07\t06");
     EXPECT_EQ(lines[1410], "10\t01\tB0\tA1\t啊\tCCG\t1410\t02\t02\t06");
-    for (std::size_t n = 0; n < lines.size(); ++n)
-        ASSERT_NE(lines[n].find("\t" + std::to_string(n) + "\t"), std::string::npos) << lines[n];
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::vector<std::string> fields = Split(lines[n], '\t');
+        ASSERT_EQ(fields.size(), 10u) << lines[n];
+        ASSERT_EQ(fields[6], std::to_string(n)) << lines[n];
+    }
 }
 
 TEST(QuweiTable, AsJsonLinesHasTheSameKeys)
