@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/quwei.h"
 
+#include "cli/check.h"
 #include "cli/show.h"
 
 #include <array>
+#include <map>
 #include <exception>
 #include <ostream>
 #include <span>
@@ -14,7 +16,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "codepage/charset.h"
 #include "codepage/codepage.h"
+#include "codepage/utf8.h"
 #include "conversion/conversions.h"
 #include "conversion/fillfields.h"
 #include "conversion/grid.h"
@@ -133,7 +137,7 @@ int Convert(const Command& command, std::span<const std::string> operands, bool 
 
 } // namespace
 
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+int Run(int argc, const char* const* argv, const Input& standardInput, std::ostream& out, std::ostream& err)
 {
     CLI::App app{"Shows every code of a GB 2312 character, found from any one of them.\n"
                  "Each operand is one field's text exactly as typed; write -- before an operand that starts with -.\n"
@@ -157,14 +161,15 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     CLI::App* table = app.add_subcommand("table", "every cell of the grid, one line each, in sequence order")
                           ->fallthrough();
 
-    CLI::App* show = app.add_subcommand("show", "one line for each character of TEXT with its 区位码, 国标码, 内码, "
-                                                "the window's notations, the code point and UTF-8; or the "
-                                                "character of one of those codes")
+    CLI::App* show = app.add_subcommand("show", "one line for each character of TEXT (or of standard input) with "
+                                                "its 区位码, 国标码, 内码, the window's notations, the code point "
+                                                "and UTF-8; or the character of one of those codes")
                          ->fallthrough();
     std::string showText;
     std::array<std::string, 3> showCodes;
     constexpr std::array kShowNotations{Notation::Quwei, Notation::Guobiao, Notation::Neima};
-    std::vector<CLI::Option*> showOptions{show->add_option("TEXT", showText, "the characters to show")};
+    std::vector<CLI::Option*> showOptions{
+        show->add_option("TEXT", showText, "the characters to show; left out or -, standard input")};
     showOptions.push_back(show->add_option("--quwei", showCodes[0], "区位码 in four decimal digits, as 1601"));
     showOptions.push_back(show->add_option("--guobiao", showCodes[1], "国标码 in four hexadecimal digits, as 3021"));
     showOptions.push_back(show->add_option("--neima", showCodes[2], "内码 in four hexadecimal digits, as B0A1"));
@@ -174,7 +179,18 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                 option->excludes(other);
         }
     }
-    show->require_option(1);
+
+    CLI::App* check = app.add_subcommand("check", "each distinct character of the files (or of standard input) "
+                                                  "that GB 2312 lacks, at its first place, with its count and why")
+                          ->fallthrough();
+    std::vector<std::string> checkFiles;
+    check->add_option("FILE", checkFiles, "the UTF-8 texts to check; none or -, standard input");
+    codepage::Charset charset = codepage::Charset::Gb2312;
+    check->add_option("--charset", charset, "the character set to check against: gb2312 (the default) or cp936")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, codepage::Charset>{{"gb2312", codepage::Charset::Gb2312},
+                                                     {"cp936", codepage::Charset::Cp936}},
+            CLI::ignore_case));
 
     try {
         app.parse(argc, argv);
@@ -188,12 +204,12 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                 if (showOptions[i]->count() > 0)
                     return ShowCode(kShowNotations[i - 1], showCodes[i - 1], json, out, err);
             }
-            if (!codepage::ToCp936(showText)) {
-                err << "quwei: TEXT is not valid UTF-8\n";
-                return kExitUsage;
-            }
-            return ShowText(showText, json, out);
+            if (showOptions[0]->count() == 0 || showText == "-")
+                return ShowText(standardInput, "standard input", json, out, err);
+            return ShowText(codepage::TextReader(showText), "TEXT", json, out, err);
         }
+        if (check->parsed())
+            return Check(checkFiles, charset, json, standardInput, out, err);
         if (table->parsed()) {
             PrintTable(out, json);
             return kExitFilled;

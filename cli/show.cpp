@@ -3,77 +3,36 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
-#include "cli/gb2312.h"
 #include "cli/quwei.h"
+#include "codepage/charset.h"
 #include "codepage/codepage.h"
+#include "codepage/utf8.h"
 #include "conversion/fillfields.h"
 #include "conversion/grid.h"
-#include "conversion/runtime.h"
 
 namespace quwei::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Hex(std::string_view bytes, const char* separator)
-{
-    std::string text;
-    for (char byte : bytes) {
-        if (!text.empty())
-            text += separator;
-        text += IntToHex(static_cast<unsigned char>(byte), 2);
-    }
-    return text;
-}
-
 // Row or cell, 1 to 94, in two decimal digits.
 std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}; }
 
-// The length of the UTF-8 sequence that starts with `lead`, in valid text.
-std::size_t SequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead < 0xE0)
-        return 2;
-    if (lead < 0xF0)
-        return 3;
-    return 4;
-}
-
-char32_t CodePoint(std::string_view sequence)
-{
-    static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t value = static_cast<unsigned char>(sequence[0]) & kLeadMask[sequence.size()];
-    for (std::size_t i = 1; i < sequence.size(); ++i)
-        value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-    return value;
-}
-
-std::string CodePointName(char32_t value)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));
-    return name;
-}
-
-// What a terminal line may show of the character: control characters show as nothing.
-std::string Printable(std::string_view character, char32_t value)
-{
-    return value < 0x20 || (value >= 0x7F && value < 0xA0) ? std::string() : std::string(character);
-}
-
-bool IsGridByte(unsigned char byte) { return byte > kEucOffset && byte <= kEucOffset + kGridSide; }
-
 struct Identity {
-    std::string character; // UTF-8
     char32_t codePoint;
+    std::string_view character; // UTF-8
 };
+
+void PrintJson(std::ostream& out, const Json& object)
+{
+    out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
 
 Json IdentityJson(const Identity& id)
 {
@@ -83,7 +42,7 @@ Json IdentityJson(const Identity& id)
 
 std::string IdentityLine(const Identity& id)
 {
-    return Printable(id.character, id.codePoint) + "  " + CodePointName(id.codePoint) + "  UTF-8 " +
+    return Visible(id.codePoint, id.character) + "  " + CodePointName(id.codePoint) + "  UTF-8 " +
            Hex(id.character, " ");
 }
 
@@ -95,7 +54,7 @@ void PrintCell(Cell cell, const Identity& id, bool json, std::ostream& out)
     const std::string quwei = TwoDigits(cell.row) + TwoDigits(cell.cell);
     const std::string guobiao = Hex(std::string{static_cast<char>(cell.row + 0x20), static_cast<char>(cell.cell + 0x20)}, "");
     const std::string neima = field(Field::Edit4) + field(Field::Edit3);
-    const bool assigned = IsAssigned(cell);
+    const bool assigned = codepage::IsAssigned(cell);
     if (json) {
         Json object = IdentityJson(id);
         object.update(Json{{"gb2312", true},          {"assigned", assigned},
@@ -103,38 +62,38 @@ void PrintCell(Cell cell, const Identity& id, bool json, std::ostream& out)
                            {"neima", neima},          {"row", field(Field::Edit1)},
                            {"cell", field(Field::Edit2)}, {"decimal", field(Field::Edit7)},
                            {"letters", field(Field::Edit5)}});
-        out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        PrintJson(out, object);
         return;
     }
-    out << Printable(id.character, id.codePoint) << "  区位码 " << quwei << "  国标码 " << guobiao << "  内码 "
+    out << Visible(id.codePoint, id.character) << "  区位码 " << quwei << "  国标码 " << guobiao << "  内码 "
         << neima << "  区位组 " << field(Field::Edit1) << ' ' << field(Field::Edit2) << "  顺序 "
         << field(Field::Edit7) << ' ' << field(Field::Edit5) << "  " << CodePointName(id.codePoint) << "  UTF-8 "
         << Hex(id.character, " ") << (assigned ? "" : "  (a cell GB 2312 leaves empty)") << '\n';
 }
 
-// Gives whether the character is in GB 2312.
-bool ShowCharacter(std::string_view character, bool json, std::ostream& out)
+// Gives whether the character is ASCII or has a cell of the grid.
+bool ShowCharacter(const Identity& id, bool json, std::ostream& out)
 {
-    const Identity id{std::string(character), CodePoint(character)};
-    const std::string bytes = codepage::ToCp936(character).value_or("?");
-    const bool inCodePage = bytes != "?" || id.codePoint == U'?';
-    if (bytes.size() == 2 && IsGridByte(static_cast<unsigned char>(bytes[0])) &&
-        IsGridByte(static_cast<unsigned char>(bytes[1]))) {
-        PrintCell({static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[0]) - kEucOffset),
-                   static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[1]) - kEucOffset)},
-                  id, json, out);
+    const codepage::Placement placement = codepage::PlaceOf(id.codePoint);
+    if (placement.cell) {
+        PrintCell(*placement.cell, id, json, out);
         return true;
     }
+    const bool outside = placement.place == codepage::Place::Outside;
     if (json) {
         Json object = IdentityJson(id);
-        object.update(Json{{"gb2312", false}, {"cp936", inCodePage ? Json(Hex(bytes, "")) : Json(nullptr)}});
-        out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-    } else if (inCodePage) {
-        out << IdentityLine(id) << "  not in GB 2312; code page 936 (GBK) bytes " << Hex(bytes, " ") << '\n';
-    } else {
+        object.update(Json{{"gb2312", false}, {"cp936", outside ? Json(nullptr) : Json(Hex(placement.bytes, ""))}});
+        PrintJson(out, object);
+    } else if (placement.place == codepage::Place::Ascii) {
+        out << IdentityLine(id) << "  ASCII, no cell of the grid; one byte " << Hex(placement.bytes, "")
+            << " in GB 2312 and code page 936\n";
+    } else if (outside) {
         out << IdentityLine(id) << "  not in code page 936\n";
+    } else {
+        out << IdentityLine(id) << "  not in GB 2312; code page 936 (GBK) bytes " << Hex(placement.bytes, " ")
+            << '\n';
     }
-    return false;
+    return placement.place == codepage::Place::Ascii;
 }
 
 // Two numbers of two digits each, as in 1601 or B0A1.
@@ -171,13 +130,27 @@ NotationForm FormOf(Notation notation)
 
 } // namespace
 
-int ShowText(std::string_view utf8, bool json, std::ostream& out)
+int ShowText(const Input& input, std::string_view name, bool json, std::ostream& out, std::ostream& err)
 {
     bool allInGrid = true;
-    while (!utf8.empty()) {
-        const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(utf8[0])), utf8.size());
-        allInGrid = ShowCharacter(utf8.substr(0, length), json, out) && allInGrid;
-        utf8.remove_prefix(length);
+    // Lines go out as each piece is read, so that a pipe sees them at once.
+    const auto readAndFlush = [&](char* into, std::size_t capacity) {
+        out.flush();
+        return input(into, capacity);
+    };
+    const codepage::Utf8End end = codepage::ForEachCharacter(readAndFlush, [&](char32_t c, std::string_view utf8) {
+        allInGrid = ShowCharacter({c, utf8}, json, out) && allInGrid;
+    });
+    out.flush();
+    switch (end.kind) {
+    case codepage::Utf8End::Kind::Done:
+        break;
+    case codepage::Utf8End::Kind::Invalid:
+        err << "quwei: " << name << " is not valid UTF-8 at byte " << end.offset + 1 << " (counted from 1)\n";
+        return kExitUsage;
+    case codepage::Utf8End::Kind::ReadFailed:
+        err << "quwei: cannot read " << name << ": " << std::strerror(end.error) << '\n';
+        return kExitFailure;
     }
     return allInGrid ? kExitFilled : kExitNoCell;
 }
@@ -200,7 +173,9 @@ int ShowCode(Notation notation, std::string_view value, bool json, std::ostream&
     const Cell found{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)};
     const std::string character = codepage::FromCp936(
         std::string{static_cast<char>(row + kEucOffset), static_cast<char>(cell + kEucOffset)});
-    PrintCell(found, {character, CodePoint(character)}, json, out);
+    UChar32 codePoint = 0;
+    U8_GET_UNSAFE(character.data(), 0, codePoint);
+    PrintCell(found, {static_cast<char32_t>(codePoint), character}, json, out);
     return kExitFilled;
 }
 

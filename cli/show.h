@@ -2,16 +2,18 @@
 #pragma once
 
 #include <iosfwd>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "cli/text.h"
 
 // `quwei show`: the notations people who work with GB 2312 look for, beside the window's own.
 namespace quwei::cli {
 
-// One line (or JSON object) for each character of valid UTF-8 text. Gives the exit code:
-// 0 when every character is in GB 2312, kExitNoCell otherwise.
-int ShowText(std::string_view utf8, bool json, std::ostream& out);
+// One line (or JSON object) for each character of the UTF-8 text read from `input`, printed as
+// it is read; `name` names the input in a message. Gives the exit code: 0 when every character
+// is ASCII or has a cell of the grid, kExitNoCell when one has not, kExitUsage with a message on
+// `err` for invalid UTF-8 (the lines before it stand), kExitFailure for a failed read.
+int ShowText(const Input& input, std::string_view name, bool json, std::ostream& out, std::ostream& err);
 
 // The notations a character is commonly found by, with four digits each.
 enum class Notation {

@@ -6,7 +6,10 @@
 
 #include <unicode/localpointer.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
+
+#include "codepage/converter.h"
 
 namespace quwei::codepage {
 namespace {
@@ -24,6 +27,17 @@ int32_t Length(std::size_t size)
     return static_cast<int32_t>(size);
 }
 
+// ICU's own substitution callback drops default-ignorable code points (U+200B, U+00AD, U+FEFF...)
+// without a trace; this one substitutes every character the code page lacks, as the platform does.
+void SubstituteEveryUnmappable(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
+                               UConverterCallbackReason reason, UErrorCode* status)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteSub(args, 0, status);
+}
+
 // ICU's windows-936 converter, with the platform's substitute for characters the code page lacks.
 icu::LocalUConverterPointer OpenCp936()
 {
@@ -32,6 +46,8 @@ icu::LocalUConverterPointer OpenCp936()
     Check(status, "cannot open the code page 936 converter");
     ucnv_setSubstChars(converter.getAlias(), "?", 1, &status);
     Check(status, "cannot set the code page 936 substitute");
+    ucnv_setFromUCallBack(converter.getAlias(), SubstituteEveryUnmappable, nullptr, nullptr, nullptr, &status);
+    Check(status, "cannot set the code page 936 substitution");
     return converter;
 }
 
@@ -87,6 +103,13 @@ bool IsAscii(std::string_view text)
 
 } // namespace
 
+UConverter* Cp936Converter()
+{
+    thread_local const icu::LocalUConverterPointer converter = OpenCp936();
+    ucnv_reset(converter.getAlias());
+    return converter.getAlias();
+}
+
 std::optional<std::string> ToCp936(std::string_view utf8)
 {
     if (IsAscii(utf8))
@@ -94,9 +117,9 @@ std::optional<std::string> ToCp936(std::string_view utf8)
     const std::optional<std::u16string> utf16 = Utf8ToUtf16(utf8);
     if (!utf16)
         return std::nullopt;
-    icu::LocalUConverterPointer converter = OpenCp936();
+    UConverter* const converter = Cp936Converter();
     return Preflighted<std::string>([&](char* out, int32_t capacity, UErrorCode* status) {
-        return ucnv_fromUChars(converter.getAlias(), out, capacity, utf16->data(), Length(utf16->size()), status);
+        return ucnv_fromUChars(converter, out, capacity, utf16->data(), Length(utf16->size()), status);
     });
 }
 
@@ -104,9 +127,9 @@ std::string FromCp936(std::string_view bytes)
 {
     if (IsAscii(bytes))
         return std::string(bytes);
-    icu::LocalUConverterPointer converter = OpenCp936();
+    UConverter* const converter = Cp936Converter();
     const auto utf16 = Preflighted<std::u16string>([&](UChar* out, int32_t capacity, UErrorCode* status) {
-        return ucnv_toUChars(converter.getAlias(), out, capacity, bytes.data(), Length(bytes.size()), status);
+        return ucnv_toUChars(converter, out, capacity, bytes.data(), Length(bytes.size()), status);
     });
     return Utf16ToUtf8(utf16);
 }

@@ -9,31 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/gb2312.h"
 #include "cli/quwei.h"
+#include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "tests/support/param_name.h"
+#include "tests/support/run_quwei.h"
 
 namespace quwei::cli {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Quwei(std::vector<std::string> args)
-{
-    args.insert(args.begin(), "quwei");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using testing_support::Quwei;
+using testing_support::Result;
 
 const std::string kExclamationBlock = "区位组        区码：03  位码：01\n"
                                       "内码组        高位：A3  低位：A1\n"
@@ -251,10 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
          "  (a cell GB 2312 leaves empty)\n"},
         {"GbkOnly", {"show", "丂"}, kExitNoCell,
          "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
-        {"Ascii", {"show", "?"}, kExitNoCell, "?  U+003F  UTF-8 3F  not in GB 2312; code page 936 (GBK) bytes 3F\n"},
+        {"Ascii", {"show", "?"}, kExitFilled,
+         "?  U+003F  UTF-8 3F  ASCII, no cell of the grid; one byte 3F in GB 2312 and code page 936\n"},
         {"Emoji", {"show", "😀"}, kExitNoCell, "😀  U+1F600  UTF-8 F0 9F 98 80  not in code page 936\n"},
-        {"ControlCharacterShowsNoGlyph", {"show", "\n"}, kExitNoCell,
-         "  U+000A  UTF-8 0A  not in GB 2312; code page 936 (GBK) bytes 0A\n"},
+        {"NewlineShowsItsPicture", {"show", "\n"}, kExitFilled,
+         "␊  U+000A  UTF-8 0A  ASCII, no cell of the grid; one byte 0A in GB 2312 and code page 936\n"},
+        {"DeleteShowsItsPicture", {"show", "\x7F"}, kExitFilled,
+         "␡  U+007F  UTF-8 7F  ASCII, no cell of the grid; one byte 7F in GB 2312 and code page 936\n"},
+        {"C1ControlShowsAStandIn", {"show", "\u0085"}, kExitNoCell, "⍰  U+0085  UTF-8 C2 85  not in code page 936\n"},
+        {"LineSeparatorShowsAStandIn", {"show", "\u2028"}, kExitNoCell,
+         "⍰  U+2028  UTF-8 E2 80 A8  not in code page 936\n"},
+        {"EuroIsOneByteOfCodePage936", {"show", "€"}, kExitNoCell,
+         "€  U+20AC  UTF-8 E2 82 AC  not in GB 2312; code page 936 (GBK) bytes 80\n"},
         {"OneLineEach", {"show", "啊丂"}, kExitNoCell,
          "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"
          "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
@@ -291,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"GuobiaoNotHex", {"show", "--guobiao", "30G1"}, kExitUsage, "--guobiao takes four hexadecimal digits"},
         {"NeimaTooLong", {"show", "--neima", "B0A1A1"}, kExitUsage, "--neima takes four hexadecimal digits"},
         {"TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage, "excludes"},
-        {"Nothing", {"show"}, kExitUsage, "required"},
-        {"InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage, "TEXT is not valid UTF-8"},
+        {"CheckUnknownCharset", {"check", "--charset", "big5"}, kExitUsage, "--charset"},
+        {"InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage, "TEXT is not valid UTF-8 at byte 1 (counted from 1)"},
         {"QuweiRow95", {"show", "--quwei", "9501"}, kExitNoCell,
          "quwei: 9501 names no cell of the grid: --quwei takes four decimal digits, row and cell from 01 to 94, "
          "as 1601\n"},
@@ -307,27 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
          "as B0A1\n"},
     }),
     testing_support::ByName{});
-
-// ---- Which cells GB 2312 fills
-
-TEST(Gb2312, FillsExactly7445CellsEachWithACharacterOfItsOwn)
-{
-    int assigned = 0;
-    for (int row = 1; row <= 94; ++row) {
-        for (int cell = 1; cell <= 94; ++cell) {
-            const std::string text = codepage::FromCp936(
-                std::string{static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + cell)});
-            // Code page 936 maps the cells no standard fills to the private-use area, U+E000 to U+F8FF.
-            const bool privateUse = text >= "\uE000" && text <= "\uF8FF";
-            const bool isAssigned = IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)});
-            assigned += isAssigned;
-            if (isAssigned) {
-                EXPECT_FALSE(privateUse) << row << ", " << cell;
-            }
-        }
-    }
-    EXPECT_EQ(assigned, 7445);
-}
 
 } // namespace
 } // namespace quwei::cli

@@ -65,6 +65,16 @@ TEST(Cp936, CharactersTheCodePageLacksBecomeQuestionMarks)
     EXPECT_EQ(ToCp936("한"), "?");
 }
 
+// ICU's own substitution would drop these without a trace, so that 啊 with a zero width space
+// pasted behind it would pass as one character.
+TEST(Cp936, DefaultIgnorableCodePointsBecomeQuestionMarksToo)
+{
+    for (const char* ignorable : {"\u200B", "\u00AD", "\u200D", "\uFEFF", "\u2060", "\u034F", "\u180E",
+                                  "\U000E0001", "\U000E0100"}) {
+        EXPECT_EQ(ToCp936(std::string("\xE5\x95\x8A") + ignorable), "\xB0\xA1?") << testing::PrintToString(ignorable);
+    }
+}
+
 TEST(Cp936, InvalidUtf8IsReportedNotConverted)
 {
     for (const std::string bad : {"\xFF", "\xB0\xA1", "\xC0\x80", "\xE5\x95", "\xED\xA0\x80", "a\x80"})

@@ -337,6 +337,15 @@ private slots:
         QTest::newRow("Char longer than Qt's default limit")
             << "Button3" << QStringList{QStringLiteral("Edit6=") + QString(40000, QChar(u'啊'))}
             << QStringLiteral("只能输入一个汉字!");
+        // Invisible characters pasted with the text count like any other the code page lacks.
+        QTest::newRow("Char with a zero width space") << "Button3" << QStringList{QStringLiteral("Edit6=啊\u200B")}
+                                                      << QStringLiteral("只能输入一个汉字!");
+        QTest::newRow("Char with a word joiner") << "Button3" << QStringList{QStringLiteral("Edit6=啊\u2060")}
+                                                 << QStringLiteral("只能输入一个汉字!");
+        QTest::newRow("Letters behind a zero width joiner")
+            << "Button6" << QStringList{QStringLiteral("Edit5=\u200DAHG")} << QStringLiteral("26进制数据有误,有效值范围A~Z!");
+        QTest::newRow("Hex field with a soft hyphen")
+            << "Button1" << QStringList{QStringLiteral("Edit1=1\u00AD"), "Edit2=01"} << QStringLiteral("非16进制数据!");
         QTest::newRow("Hex field with hanzi") << "Button1" << QStringList{QStringLiteral("Edit1=啊"), "Edit2=01"}
                                               << QStringLiteral("非16进制数据!");
     }

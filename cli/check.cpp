@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+#include "cli/check.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/quwei.h"
+#include "codepage/utf8.h"
+
+namespace quwei::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Position {
+    std::size_t file; // index into the names
+    std::uint64_t line;
+    std::uint64_t column;
+};
+
+struct Lacking {
+    char32_t c;
+    std::string utf8;
+    Position first;
+    std::uint64_t count;
+};
+
+// The characters the set lacks, in the order first seen.
+class Findings {
+public:
+    void Add(char32_t c, std::string_view utf8, const Position& at)
+    {
+        const auto [found, isNew] = index_.try_emplace(c, list_.size());
+        if (isNew)
+            list_.push_back({c, std::string(utf8), at, 0});
+        ++list_[found->second].count;
+    }
+    const std::vector<Lacking>& List() const { return list_; }
+
+private:
+    std::unordered_map<char32_t, std::size_t> index_;
+    std::vector<Lacking> list_;
+};
+
+struct Reason {
+    const char* key;
+    std::string text;
+};
+
+Reason ReasonFor(char32_t c)
+{
+    const codepage::Placement placement = codepage::PlaceOf(c);
+    const std::string bytes = "code page 936 bytes " + Hex(placement.bytes, " ");
+    switch (placement.place) {
+    case codepage::Place::Outside:
+        return {"outside-cp936", "outside code page 936"};
+    case codepage::Place::GbkOnly:
+        return {"gbk-only", "a GBK-only character, " + bytes};
+    case codepage::Place::EmptyCell:
+        break;
+    case codepage::Place::Ascii:
+    case codepage::Place::AssignedCell:
+        return {"held", "in GB 2312"}; // not reached: GB 2312 holds these
+    }
+    if (c >= 0xE000 && c <= 0xF8FF)
+        return {"empty-cell-private-use", "a cell GB 2312 leaves empty, private use, " + bytes};
+    return {"empty-cell-gbk", "a cell GB 2312 leaves empty, filled by GBK, " + bytes};
+}
+
+const char* CharsetName(codepage::Charset charset)
+{
+    return charset == codepage::Charset::Gb2312 ? "GB 2312" : "code page 936";
+}
+
+void Print(const Lacking& lacking, const std::string& file, bool json, std::ostream& out)
+{
+    const Reason reason = ReasonFor(lacking.c);
+    if (json) {
+        const Json object{{"file", file},
+                          {"line", lacking.first.line},
+                          {"column", lacking.first.column},
+                          {"char", lacking.utf8},
+                          {"codepoint", CodePointName(lacking.c)},
+                          {"count", lacking.count},
+                          {"reason", reason.key}};
+        out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        return;
+    }
+    out << file << ':' << lacking.first.line << ':' << lacking.first.column << ": "
+        << Visible(lacking.c, lacking.utf8) << ' ' << CodePointName(lacking.c) << ", "
+        << (lacking.count == 1 ? std::string("once") : std::to_string(lacking.count) + " times") << ": "
+        << reason.text << '\n';
+}
+
+} // namespace
+
+int Check(std::span<const std::string> files, codepage::Charset charset, bool json, const Input& standardInput,
+          std::ostream& out, std::ostream& err)
+{
+    static const std::vector<std::string> kStandardInput{"-"};
+    const std::span<const std::string> names = files.empty() ? std::span(kStandardInput) : files;
+    const codepage::Repertoire repertoire(charset);
+    Findings findings;
+    std::uint64_t characters = 0;
+    bool failed = false;
+
+    for (std::size_t f = 0; f < names.size(); ++f) {
+        const std::string& name = names[f];
+        const bool isStandardInput = name == "-";
+        const int fd = isStandardInput ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (!isStandardInput && fd < 0) {
+            err << "quwei: cannot open " << name << ": " << std::strerror(errno) << '\n';
+            failed = true;
+            continue;
+        }
+        const Input input = isStandardInput ? standardInput : DescriptorInput(fd);
+        Position at{f, 1, 1};
+        const codepage::Utf8End end = codepage::ForEachCharacter(input, [&](char32_t c, std::string_view utf8) {
+            ++characters;
+            if (!repertoire.Holds(c))
+                findings.Add(c, utf8, at);
+            if (c == U'\n') {
+                ++at.line;
+                at.column = 1;
+            } else {
+                ++at.column;
+            }
+        });
+        if (fd >= 0)
+            ::close(fd);
+        if (end.kind == codepage::Utf8End::Kind::Invalid) {
+            err << "quwei: " << name << ": not valid UTF-8 at byte " << end.offset + 1 << " (counted from 1)\n";
+            failed = true;
+        } else if (end.kind == codepage::Utf8End::Kind::ReadFailed) {
+            err << "quwei: cannot read " << name << ": " << std::strerror(end.error) << '\n';
+            failed = true;
+        }
+    }
+
+    std::uint64_t occurrences = 0;
+    for (const Lacking& lacking : findings.List()) {
+        Print(lacking, names[lacking.first.file], json, out);
+        occurrences += lacking.count;
+    }
+    out.flush();
+    err << "quwei: " << characters << (characters == 1 ? " character" : " characters") << " checked; ";
+    if (findings.List().empty())
+        err << CharsetName(charset) << " holds every one\n";
+    else
+        err << findings.List().size() << " distinct not in " << CharsetName(charset) << ", " << occurrences
+            << " in all\n";
+    if (failed)
+        return kExitUsage;
+    return findings.List().empty() ? kExitFilled : kExitNoCell;
+}
+
+} // namespace quwei::cli

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "cli/text.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "conversion/runtime.h"
+
+namespace quwei::cli {
+
+Input DescriptorInput(int fd)
+{
+    return [fd](char* into, std::size_t capacity) {
+        ssize_t got = 0;
+        do
+            got = ::read(fd, into, capacity);
+        while (got < 0 && errno == EINTR);
+        return static_cast<std::ptrdiff_t>(got);
+    };
+}
+
+std::string Hex(std::string_view bytes, const char* separator)
+{
+    std::string text;
+    for (char byte : bytes) {
+        if (!text.empty())
+            text += separator;
+        text += IntToHex(static_cast<unsigned char>(byte), 2);
+    }
+    return text;
+}
+
+std::string CodePointName(char32_t c)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+std::string Visible(char32_t c, std::string_view utf8)
+{
+    if (c < 0x20)
+        return {'\xE2', '\x90', static_cast<char>(0x80 + c)}; // the Control Pictures, U+2400 on
+    if (c == 0x7F)
+        return "\u2421"; // ␡
+    if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029)
+        return "\u2370"; // ⍰, for the C1 controls and the separators, which have no picture
+    return std::string(utf8);
+}
+
+} // namespace quwei::cli

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What `show` and `check` share: their input, and how they print a character.
+namespace quwei::cli {
+
+// Reads up to `capacity` bytes into `into`: the number read, 0 at the end, -1 on failure with
+// errno set.
+using Input = std::function<std::ptrdiff_t(char* into, std::size_t capacity)>;
+
+// A file descriptor's reader, which retries reads that a signal interrupts.
+Input DescriptorInput(int fd);
+
+// Bytes in upper-case hexadecimal, two digits each, with `separator` between them.
+std::string Hex(std::string_view bytes, const char* separator);
+
+// U+0041, U+1F600.
+std::string CodePointName(char32_t c);
+
+// The character as a line of a listing may show it: control characters and the line and
+// paragraph separators, which would break or blank the line, by a visible stand-in.
+std::string Visible(char32_t c, std::string_view utf8);
+
+} // namespace quwei::cli

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "codepage/charset.h"
+
+#include <array>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+#include <unicode/localpointer.h>
+#include <unicode/uset.h>
+#include <unicode/utf8.h>
+
+#include "codepage/codepage.h"
+#include "codepage/converter.h"
+#include "codepage/utf8.h"
+
+namespace quwei::codepage {
+namespace {
+
+using Span = std::pair<int, int>; // first and last cell, inclusive
+
+// The symbol rows of GB 2312 and the cells each fills.
+const std::array<std::initializer_list<Span>, 10> kSymbolRows{{
+    {},
+    {{1, 94}},                      // 1: punctuation and signs
+    {{17, 66}, {69, 78}, {81, 92}}, // 2: numbered list marks and Roman numerals
+    {{1, 94}},                      // 3: full-width ASCII
+    {{1, 83}},                      // 4: hiragana
+    {{1, 86}},                      // 5: katakana
+    {{1, 24}, {33, 56}},            // 6: Greek
+    {{1, 33}, {49, 81}},            // 7: Cyrillic
+    {{1, 26}, {37, 73}},            // 8: pinyin letters and bopomofo
+    {{4, 79}},                      // 9: box drawing
+}};
+
+constexpr int kFirstHanziRow = 16;
+constexpr int kLastLevelOneRow = 55; // ends at cell 89
+constexpr int kLastHanziRow = 87;
+
+constexpr char32_t kCodePoints = 0x110000;
+
+bool IsGridByte(unsigned char byte) { return byte > kEucOffset && byte <= kEucOffset + kGridSide; }
+
+// Every character of the cells GB 2312 fills, as code page 936 bytes.
+std::string AssignedCells()
+{
+    std::string bytes;
+    for (int row = 1; row <= kGridSide; ++row) {
+        for (int column = 1; column <= kGridSide; ++column) {
+            if (IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}))
+                bytes += {static_cast<char>(row + kEucOffset), static_cast<char>(column + kEucOffset)};
+        }
+    }
+    return bytes;
+}
+
+std::vector<bool> Gb2312Repertoire()
+{
+    std::vector<bool> held(kCodePoints);
+    for (char32_t c = 0; c < 0x80; ++c)
+        held[c] = true;
+    ForEachCharacter(TextReader(FromCp936(AssignedCells())), [&](char32_t c, std::string_view) { held[c] = true; });
+    return held;
+}
+
+// What the converter maps both ways: exactly what ToCp936 turns into something other than '?'.
+std::vector<bool> Cp936Repertoire()
+{
+    std::vector<bool> held(kCodePoints);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUSetPointer set(uset_openEmpty());
+    ucnv_getUnicodeSet(Cp936Converter(), set.getAlias(), UCNV_ROUNDTRIP_SET, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot list the characters of code page 936: ") + u_errorName(status));
+    const int32_t ranges = uset_getRangeCount(set.getAlias());
+    for (int32_t r = 0; r < ranges; ++r) {
+        UChar32 first = 0;
+        UChar32 last = 0;
+        uset_getItem(set.getAlias(), r, &first, &last, nullptr, 0, &status);
+        for (UChar32 c = first; c <= last; ++c)
+            held[static_cast<char32_t>(c)] = true;
+    }
+    return held;
+}
+
+std::string Utf8(char32_t c)
+{
+    char utf8[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(c));
+    return {utf8, static_cast<std::size_t>(length)};
+}
+
+} // namespace
+
+bool IsAssigned(Cell cell)
+{
+    const int row = cell.row;
+    const int column = cell.cell;
+    if (row < 1 || row > kGridSide || column < 1 || column > kGridSide)
+        return false;
+    if (row < static_cast<int>(kSymbolRows.size())) {
+        for (const auto& [first, last] : kSymbolRows[static_cast<std::size_t>(row)]) {
+            if (column >= first && column <= last)
+                return true;
+        }
+        return false;
+    }
+    if (row == kLastLevelOneRow)
+        return column <= 89;
+    return row >= kFirstHanziRow && row <= kLastHanziRow;
+}
+
+std::optional<Cell> GridCell(std::string_view bytes)
+{
+    if (bytes.size() != 2 || !IsGridByte(static_cast<unsigned char>(bytes[0])) ||
+        !IsGridByte(static_cast<unsigned char>(bytes[1])))
+        return std::nullopt;
+    return Cell{static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[0]) - kEucOffset),
+                static_cast<std::uint8_t>(static_cast<unsigned char>(bytes[1]) - kEucOffset)};
+}
+
+Repertoire::Repertoire(Charset charset)
+    : held_(charset == Charset::Gb2312 ? Gb2312Repertoire() : Cp936Repertoire())
+{
+}
+
+Placement PlaceOf(char32_t c)
+{
+    if (c < 0x80)
+        return {Place::Ascii, std::string(1, static_cast<char>(c)), std::nullopt};
+    std::string bytes = ToCp936(Utf8(c)).value_or("?");
+    if (bytes == "?")
+        return {Place::Outside, {}, std::nullopt};
+    if (const std::optional<Cell> cell = GridCell(bytes))
+        return {IsAssigned(*cell) ? Place::AssignedCell : Place::EmptyCell, std::move(bytes), cell};
+    return {Place::GbkOnly, std::move(bytes), std::nullopt};
+}
+
+} // namespace quwei::codepage

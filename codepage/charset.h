@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/grid.h"
+
+// What GB 2312 and code page 936 hold, and where code page 936 puts a character.
+namespace quwei::codepage {
+
+// Whether GB 2312 puts a character in the cell: 682 symbols in rows 1 to 9 and 6763 hanzi in
+// rows 16 to 87, 7445 in all. The other cells are empty in the standard; code page 936 fills
+// some of them (GBK's additions) and maps the rest to private-use characters.
+bool IsAssigned(Cell cell);
+
+// The cell of two EUC bytes, when both are in the grid (A1 to FE).
+std::optional<Cell> GridCell(std::string_view bytes);
+
+enum class Charset {
+    Gb2312, // as EUC-CN: ASCII and the characters of the 7445 cells GB 2312 fills
+    Cp936,  // every character code page 936 holds
+};
+
+// Which characters a character set holds, for look-ups at the speed of a table.
+class Repertoire {
+public:
+    explicit Repertoire(Charset charset);
+    bool Holds(char32_t c) const { return c < held_.size() && held_[c]; }
+
+private:
+    std::vector<bool> held_;
+};
+
+enum class Place {
+    Ascii,        // one byte, as in GB 2312's EUC form
+    AssignedCell, // a cell of the grid that GB 2312 fills
+    EmptyCell,    // a cell of the grid that GB 2312 leaves empty: a GBK addition or private use
+    GbkOnly,      // bytes of code page 936 outside the grid
+    Outside,      // code page 936 lacks the character
+};
+
+struct Placement {
+    Place place;
+    std::string bytes;       // in code page 936; empty when Outside
+    std::optional<Cell> cell; // for AssignedCell and EmptyCell
+};
+
+// Where code page 936 puts a Unicode scalar value.
+Placement PlaceOf(char32_t c);
+
+} // namespace quwei::codepage
