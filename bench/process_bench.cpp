@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Whole processes: the viewer's start-up to its first painted frame and its peak memory beside a
-// minimal Qt window, and the quwei command beside iconv and python3 doing the same job.
+// minimal Qt window, the quwei command beside iconv and python3 doing the same job, and the peak
+// memory of quwei check on 10 and 100 MB of text.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +20,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "codepage/charset.h"
+#include "codepage/codepage.h"
 
 extern char** environ;
 
@@ -45,10 +51,10 @@ pid_t Spawn(const std::vector<std::string>& command)
     return pid;
 }
 
-int Wait(pid_t pid)
+int Wait(pid_t pid, rusage* usage = nullptr)
 {
     int status = 0;
-    waitpid(pid, &status, 0);
+    wait4(pid, &status, 0, usage);
     return status;
 }
 
@@ -129,11 +135,53 @@ std::string GridPairsFile()
     return path;
 }
 
+// A Chinese text wholly in GB 2312 of at least `megabytes` MB: the hanzi of the grid in order,
+// lines of 40 with a full-width comma, as UTF-8.
+std::string ChineseTextFile(int megabytes)
+{
+    std::string cells;
+    for (int row = 16; row <= 87; ++row) {
+        for (int cell = 1; cell <= 94; ++cell) {
+            if (quwei::codepage::IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}))
+                cells += {static_cast<char>(row + 0xA0), static_cast<char>(cell + 0xA0)};
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+        text += cells.substr(i, 2);
+        if (i % 80 == 78)
+            text += "\xA3\xAC\n"; // ，
+    }
+    const std::string utf8 = quwei::codepage::FromCp936(text);
+    const std::string path = "/tmp/quwei-bench-chinese-" + std::to_string(megabytes) + "MB.txt";
+    std::ofstream file(path, std::ios::binary);
+    for (std::size_t written = 0; written < static_cast<std::size_t>(megabytes) * 1000000; written += utf8.size())
+        file << utf8;
+    return path;
+}
+
+// The peak resident memory of a whole run of the command, from the kernel's account of it.
+void BM_PeakMemory(benchmark::State& state, const std::vector<std::string>& command)
+{
+    long peak = 0;
+    for (auto _ : state) {
+        rusage usage{};
+        if (Wait(Spawn(command), &usage) != 0) {
+            state.SkipWithError(("failed: " + command[0]).c_str());
+            return;
+        }
+        peak = std::max(peak, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+}
+
 void RegisterCommands()
 {
     const std::string quwei = QUWEI_CLI;
     const std::string scripts = QUWEI_BENCH_DIR;
     const std::string pairs = GridPairsFile();
+    const std::string text10 = ChineseTextFile(10);
+    const std::string text100 = ChineseTextFile(100);
     const std::vector<std::pair<std::string, std::string>> commands{
         {"char/quwei", quwei + " char 啊"},
         {"char/iconv", "printf 啊 | iconv -f UTF-8 -t CP936 | od -An -tx1"},
@@ -143,12 +191,20 @@ void RegisterCommands()
         // glibc's CP936 lacks the private-use cells: -c leaves them out.
         {"table/iconv", "iconv -c -f CP936 -t UTF-8 " + pairs},
         {"table/python3", "/usr/bin/python3 " + scripts + "/table.py"},
+        {"check/quwei", quwei + " check " + text10},
+        {"check/iconv", "iconv -f UTF-8 -t GB2312 " + text10 + " -o /dev/null"},
     };
     for (const auto& [name, command] : commands) {
         benchmark::RegisterBenchmark(("BM_Command/" + name).c_str(), BM_Command, command)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);
+    }
+    for (const auto& [name, path] : {std::pair{"10MB", text10}, std::pair{"100MB", text100}}) {
+        benchmark::RegisterBenchmark((std::string("BM_PeakMemory/check/") + name).c_str(), BM_PeakMemory,
+                                     std::vector<std::string>{quwei, "check", path})
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

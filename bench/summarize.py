@@ -26,7 +26,13 @@ minimal = "BM_StartupToFirstFrame/minimal_qt_window/iterations:20/manual_time"
 print()
 print(f"viewer start-up / minimal Qt window: {ms(viewer) / ms(minimal):.2f}")
 print(f"viewer peak RSS / minimal Qt window: {runs[viewer]['peak_rss_KiB'] / runs[minimal]['peak_rss_KiB']:.2f}")
+def command(name):
+    return ms(f"BM_Command/{name}/min_time:2.000/real_time")
+
 for job in ("char", "table"):
-    quwei = ms(f"BM_Command/{job}/quwei/min_time:2.000/real_time")
     for other in ("iconv", "python3"):
-        print(f"quwei {job} / {other}: {quwei / ms(f'BM_Command/{job}/{other}/min_time:2.000/real_time'):.2f}")
+        print(f"quwei {job} / {other}: {command(f'{job}/quwei') / command(f'{job}/{other}'):.2f}")
+print(f"quwei table / quwei char: {command('table/quwei') / command('char/quwei'):.2f}")
+print(f"quwei check / iconv, 10 MB: {command('check/quwei') / command('check/iconv'):.2f}")
+memory = {size: runs[f"BM_PeakMemory/check/{size}/iterations:3"]["peak_rss_KiB"] for size in ("10MB", "100MB")}
+print(f"quwei check peak RSS, 100 MB / 10 MB: {memory['100MB'] / memory['10MB']:.2f}")

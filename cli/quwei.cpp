@@ -53,11 +53,15 @@ constexpr std::array<std::string_view, kFieldCount> kKeys{
 // The fields as text to print, in the order of kWriteOrder.
 using Shown = std::array<std::string, kFieldCount>;
 
-Shown ShowAll(const FieldTexts& fields)
+// `character` is the character field's text, decoded; the other fields FillFields writes are ASCII,
+// the same in code page 936 and UTF-8.
+Shown ShowAll(FieldTexts&& fields, std::string_view character)
 {
     Shown shown;
-    for (std::size_t i = 0; i < kWriteOrder.size(); ++i)
-        shown[i] = codepage::FromCp936(fields.texts[Index(kWriteOrder[i])]);
+    for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
+        const Field field = kWriteOrder[i];
+        shown[i] = field == Field::Edit6 ? std::string(character) : std::move(fields.texts[Index(field)]);
+    }
     return shown;
 }
 
@@ -83,19 +87,61 @@ void PrintBlock(std::ostream& out, const Shown& s)
         << "26进制数字组  " << s[7] << ' ' << s[8] << ' ' << s[9] << '\n';
 }
 
+// The character of every cell in sequence order, decoded in one conversion.
+std::vector<std::string> GridCharacters()
+{
+    std::string pairs;
+    for (int row = 1; row <= kGridSide; ++row) {
+        for (int column = 1; column <= kGridSide; ++column)
+            pairs += {static_cast<char>(row + kEucOffset), static_cast<char>(column + kEucOffset)};
+    }
+    std::vector<std::string> characters;
+    codepage::ForEachCharacter(codepage::TextReader(codepage::FromCp936(pairs)),
+                               [&](char32_t, std::string_view utf8) { characters.emplace_back(utf8); });
+    return characters;
+}
+
+// A line of the table: each field FillFields writes goes straight onto it, in the order written.
+class TableLine final : public FieldSet {
+public:
+    TableLine(std::string& table, std::string_view character) : table_(table), character_(character) {}
+    ~TableLine() override { table_ += '\n'; }
+    std::string Text(Field) const override { return {}; }
+    void SetText(Field field, std::string_view text) override
+    {
+        if (!first_)
+            table_ += '\t';
+        first_ = false;
+        table_ += field == Field::Edit6 ? character_ : text;
+    }
+    void ShowMessage(std::string_view) override {}
+
+private:
+    std::string& table_;
+    std::string_view character_;
+    bool first_ = true;
+};
+
 void PrintTable(std::ostream& out, bool json)
 {
+    const std::vector<std::string> characters = GridCharacters();
+    std::string table;
+    table.reserve(static_cast<std::size_t>(kCellCount) * (json ? 160 : 48)); // a little more than a line's length
     for (std::int32_t n = 0; n < kCellCount; ++n) {
-        FieldTexts fields;
-        FillFields(fields, n, *FindCell(n), {});
-        const Shown shown = ShowAll(fields);
+        // In sequence order the cells come row by row: none needs a search.
+        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
+        const std::string& character = characters[static_cast<std::size_t>(n)];
         if (json) {
-            out << JsonLine(shown) << '\n';
-            continue;
+            FieldTexts fields;
+            FillFields(fields, n, cell, {});
+            table += JsonLine(ShowAll(std::move(fields), character));
+            table += '\n';
+        } else {
+            TableLine line(table, character);
+            FillFields(line, n, cell, {});
         }
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            out << shown[i] << (i + 1 < shown.size() ? '\t' : '\n');
     }
+    out << table;
 }
 
 // Runs one conversion on the operands as typed; the source fields are printed as given.
@@ -123,7 +169,8 @@ int Convert(const Command& command, std::span<const std::string> operands, bool 
         break;
     }
 
-    Shown shown = ShowAll(fields);
+    const std::string character = codepage::FromCp936(fields.texts[Index(Field::Edit6)]);
+    Shown shown = ShowAll(std::move(fields), character);
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const auto position = std::ranges::find(kWriteOrder, command.conversion.sources[i]) - kWriteOrder.begin();
         shown[static_cast<std::size_t>(position)] = operands[i];

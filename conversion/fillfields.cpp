@@ -11,9 +11,8 @@ namespace {
 
 std::string HexByte(int value) { return IntToHex(static_cast<std::uint32_t>(value), 2); }
 
-std::string FieldText(Field field, std::int32_t n, Cell cell)
+std::string FieldText(Field field, std::int32_t n, Cell cell, const std::array<int, 3>& digits)
 {
-    const std::array<int, 3> digits = Base26Digits(n);
     switch (field) {
     case Field::Edit1:
         return HexByte(cell.row);
@@ -44,9 +43,10 @@ std::string FieldText(Field field, std::int32_t n, Cell cell)
 
 void FillFields(FieldSet& fields, std::int32_t n, Cell cell, std::span<const Field> sources)
 {
+    const std::array<int, 3> digits = Base26Digits(n);
     for (Field field : kWriteOrder) {
         if (std::ranges::find(sources, field) == sources.end())
-            fields.SetText(field, FieldText(field, n, cell));
+            fields.SetText(field, FieldText(field, n, cell, digits));
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "conversion/runtime.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace quwei {
@@ -64,14 +66,16 @@ std::string IntToStr(std::int32_t value) { return std::to_string(value); }
 std::string IntToHex(std::uint32_t value, int digits)
 {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string text;
+    char text[8];
+    char* start = std::end(text);
     do {
-        text.insert(text.begin(), kHexDigits[value % 16]);
+        *--start = kHexDigits[value % 16];
         value /= 16;
     } while (value != 0);
-    if (static_cast<int>(text.size()) < digits)
-        text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
-    return text;
+    const auto length = std::end(text) - start;
+    std::string padded(static_cast<std::size_t>(std::max<std::ptrdiff_t>(digits, length)), '0');
+    std::copy(start, std::end(text), padded.end() - length);
+    return padded;
 }
 
 } // namespace quwei

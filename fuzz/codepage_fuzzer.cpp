@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Arbitrary bytes, taken both as UTF-8 and as code page 936: no crash, valid output, and every
-// pair of the grid in the input decodes to one character that encodes back to the same pair.
+// Arbitrary bytes, taken both as UTF-8 and as code page 936: no crash, valid output, every pair
+// of the grid in the input decodes to one character that encodes back to the same pair, and the
+// UTF-8 reader of whole texts agrees with ICU's converter.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "codepage/codepage.h"
+#include "codepage/utf8.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What the code page could hold comes back as it was; the rest became '?'.
         Require(ToCp936(FromCp936(*encoded)) == *encoded, "encoded text does not decode and encode back");
     }
+
+    // The reader of whole texts and the converter agree on what is valid UTF-8, and the reader
+    // gives back every byte of valid text, in pieces of any size.
+    std::string walked;
+    const Utf8End end = ForEachCharacter(TextReader(bytes), [&](char32_t, std::string_view utf8) { walked += utf8; });
+    Require((end.kind == Utf8End::Kind::Done) == ToCp936(bytes).has_value(), "the UTF-8 reader and ICU disagree");
+    Require(end.kind != Utf8End::Kind::Done || walked == bytes, "the UTF-8 reader lost or changed bytes");
+    Require(end.kind == Utf8End::Kind::Done || walked == bytes.substr(0, end.offset), "the reader's offset is off");
 
     const std::string decoded = FromCp936(bytes);
     Require(ToCp936(decoded).has_value(), "decoding gave invalid UTF-8");

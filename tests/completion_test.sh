@@ -26,7 +26,7 @@ expect() {
     fi
 }
 
-expect "rowcell euc char decimal letters digits table show --json --help --version" quwei ""
+expect "rowcell euc char decimal letters digits table show check --json --help --version" quwei ""
 expect "decimal digits" quwei d
 expect "--json" quwei --j
 expect "--quwei --guobiao --neima --json --help" quwei show -
@@ -34,6 +34,9 @@ expect "--neima" quwei show --n
 expect "" quwei show --quwei ""
 expect "" quwei rowcell ""
 expect "--json --help" quwei --json char 啊 -
+expect "--charset --json --help" quwei check -
+expect "cp936" quwei check --charset c
+expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/completion_t"
 
-echo "$((8 - failed)) passed, $failed failed"
+echo "$((11 - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
