@@ -71,7 +71,7 @@ Reason ReasonFor(char32_t c)
     case codepage::Place::AssignedCell:
         return {"held", "in GB 2312"}; // not reached: GB 2312 holds these
     }
-    if (c >= 0xE000 && c <= 0xF8FF)
+    if (codepage::IsPrivateUse(c))
         return {"empty-cell-private-use", "a cell GB 2312 leaves empty, private use, " + bytes};
     return {"empty-cell-gbk", "a cell GB 2312 leaves empty, filled by GBK, " + bytes};
 }

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "cli/quwei.h"
 
+#include "cli/chart.h"
 #include "cli/check.h"
 #include "cli/show.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <exception>
 #include <ostream>
@@ -14,6 +19,8 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "codepage/charset.h"
@@ -87,20 +94,6 @@ void PrintBlock(std::ostream& out, const Shown& s)
         << "26进制数字组  " << s[7] << ' ' << s[8] << ' ' << s[9] << '\n';
 }
 
-// The character of every cell in sequence order, decoded in one conversion.
-std::vector<std::string> GridCharacters()
-{
-    std::string pairs;
-    for (int row = 1; row <= kGridSide; ++row) {
-        for (int column = 1; column <= kGridSide; ++column)
-            pairs += {static_cast<char>(row + kEucOffset), static_cast<char>(column + kEucOffset)};
-    }
-    std::vector<std::string> characters;
-    codepage::ForEachCharacter(codepage::TextReader(codepage::FromCp936(pairs)),
-                               [&](char32_t, std::string_view utf8) { characters.emplace_back(utf8); });
-    return characters;
-}
-
 // A line of the table: each field FillFields writes goes straight onto it, in the order written.
 class TableLine final : public FieldSet {
 public:
@@ -124,13 +117,13 @@ private:
 
 void PrintTable(std::ostream& out, bool json)
 {
-    const std::vector<std::string> characters = GridCharacters();
+    const std::vector<codepage::GridCharacter> characters = codepage::GridCharacters();
     std::string table;
     table.reserve(static_cast<std::size_t>(kCellCount) * (json ? 160 : 48)); // a little more than a line's length
     for (std::int32_t n = 0; n < kCellCount; ++n) {
         // In sequence order the cells come row by row: none needs a search.
         const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
-        const std::string& character = characters[static_cast<std::size_t>(n)];
+        const std::string& character = characters[static_cast<std::size_t>(n)].utf8;
         if (json) {
             FieldTexts fields;
             FillFields(fields, n, cell, {});
@@ -182,6 +175,31 @@ int Convert(const Command& command, std::span<const std::string> operands, bool 
     return kExitFilled;
 }
 
+// The chart goes to `file` whole or not at all: it is written beside it, then renamed over it.
+int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    if (file.empty() || file == "-") {
+        WriteChart(out);
+        return kExitFilled;
+    }
+    std::string scratch = file + ".XXXXXX";
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0) {
+        err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
+        return kExitUsage;
+    }
+    ::close(fd);
+    std::ofstream page(scratch, std::ios::binary | std::ios::trunc);
+    WriteChart(page);
+    page.close();
+    if (!page || ::chmod(scratch.c_str(), 0644) != 0 || std::rename(scratch.c_str(), file.c_str()) != 0) {
+        err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
+        std::remove(scratch.c_str());
+        return kExitUsage;
+    }
+    return kExitFilled;
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, const Input& standardInput, std::ostream& out, std::ostream& err)
@@ -213,19 +231,39 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
                                                 "and UTF-8; or the character of one of those codes")
                          ->fallthrough();
     std::string showText;
-    std::array<std::string, 3> showCodes;
-    constexpr std::array kShowNotations{Notation::Quwei, Notation::Guobiao, Notation::Neima};
+    bool showAll = false;
+    show->add_flag("--all", showAll, "every code of each character, labelled, a block each");
+    struct CodeOption {
+        const char* name;
+        Notation notation;
+        const char* help;
+    };
+    const std::array<CodeOption, 7> kCodeOptions{{
+        {"--quwei", Notation::Quwei, "区位码 in four decimal digits, as 1601"},
+        {"--guobiao", Notation::Guobiao, "国标码 in four hexadecimal digits, as 3021"},
+        {"--neima", Notation::Neima, "内码 in four hexadecimal digits, as B0A1"},
+        {"--gb18030", Notation::Gb18030, "GB 18030 (GB 18030-2005, as ICU 72 has it) bytes in hexadecimal, as 9439FC36"},
+        {"--big5", Notation::Big5, "Big5 (code page 950) bytes in hexadecimal, as B0DA"},
+        {"--codepoint", Notation::CodePoint, "a code point, as U+554A, 554A, \\u554A or &#x554A;"},
+        {"--utf8", Notation::Utf8, "UTF-8 bytes in hexadecimal, with or without blanks, as E5958A"},
+    }};
+    std::array<std::string, kCodeOptions.size()> showCodes;
     std::vector<CLI::Option*> showOptions{
         show->add_option("TEXT", showText, "the characters to show; left out or -, standard input")};
-    showOptions.push_back(show->add_option("--quwei", showCodes[0], "区位码 in four decimal digits, as 1601"));
-    showOptions.push_back(show->add_option("--guobiao", showCodes[1], "国标码 in four hexadecimal digits, as 3021"));
-    showOptions.push_back(show->add_option("--neima", showCodes[2], "内码 in four hexadecimal digits, as B0A1"));
+    for (std::size_t i = 0; i < kCodeOptions.size(); ++i)
+        showOptions.push_back(show->add_option(kCodeOptions[i].name, showCodes[i], kCodeOptions[i].help));
     for (CLI::Option* option : showOptions) {
         for (CLI::Option* other : showOptions) {
             if (other != option)
                 option->excludes(other);
         }
     }
+
+    CLI::App* chart = app.add_subcommand("chart", "the whole 94 x 94 grid as one self-contained HTML page, "
+                                                  "to look at in a browser and to print on A4")
+                          ->fallthrough();
+    std::string chartFile;
+    chart->add_option("-o,--output", chartFile, "write the page to FILE instead of standard output");
 
     CLI::App* check = app.add_subcommand("check", "each distinct character of the files (or of standard input) "
                                                   "that GB 2312 lacks, at its first place, with its count and why")
@@ -247,14 +285,17 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
 
     try {
         if (show->parsed()) {
-            for (std::size_t i = 1; i < showOptions.size(); ++i) {
-                if (showOptions[i]->count() > 0)
-                    return ShowCode(kShowNotations[i - 1], showCodes[i - 1], json, out, err);
+            const ShowForm form = json ? ShowForm::Json : showAll ? ShowForm::All : ShowForm::Line;
+            for (std::size_t i = 0; i < kCodeOptions.size(); ++i) {
+                if (showOptions[i + 1]->count() > 0)
+                    return ShowCode(kCodeOptions[i].notation, showCodes[i], form, out, err);
             }
             if (showOptions[0]->count() == 0 || showText == "-")
-                return ShowText(standardInput, "standard input", json, out, err);
-            return ShowText(codepage::TextReader(showText), "TEXT", json, out, err);
+                return ShowText(standardInput, "standard input", form, out, err);
+            return ShowText(codepage::TextReader(showText), "TEXT", form, out, err);
         }
+        if (chart->parsed())
+            return WriteChartTo(chartFile, out, err);
         if (check->parsed())
             return Check(checkFiles, charset, json, standardInput, out, err);
         if (table->parsed()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/show.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -12,106 +13,186 @@
 #include "cli/quwei.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
+#include "codepage/encodings.h"
 #include "codepage/utf8.h"
 #include "conversion/fillfields.h"
 #include "conversion/grid.h"
+#include "conversion/runtime.h"
 
 namespace quwei::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Row or cell, 1 to 94, in two decimal digits.
-std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)}; }
-
-struct Identity {
-    char32_t codePoint;
-    std::string_view character; // UTF-8
+// The grid's notations of a cell, as the window writes them and as people look them up.
+struct CellCodes {
+    std::string quwei, guobiao, neima, row, cell, decimal, letters;
+    bool assigned;
 };
 
-void PrintJson(std::ostream& out, const Json& object)
-{
-    out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-}
-
-Json IdentityJson(const Identity& id)
-{
-    return Json{{"char", id.character}, {"codepoint", CodePointName(id.codePoint)},
-                {"utf8", Hex(id.character, " ")}};
-}
-
-std::string IdentityLine(const Identity& id)
-{
-    return Visible(id.codePoint, id.character) + "  " + CodePointName(id.codePoint) + "  UTF-8 " +
-           Hex(id.character, " ");
-}
-
-void PrintCell(Cell cell, const Identity& id, bool json, std::ostream& out)
+CellCodes CodesOf(Cell cell)
 {
     FieldTexts fields;
     FillFields(fields, (cell.row - 1) * kGridSide + (cell.cell - 1), cell, {});
     const auto field = [&](Field f) { return fields.texts[Index(f)]; };
-    const std::string quwei = TwoDigits(cell.row) + TwoDigits(cell.cell);
-    const std::string guobiao = Hex(std::string{static_cast<char>(cell.row + 0x20), static_cast<char>(cell.cell + 0x20)}, "");
-    const std::string neima = field(Field::Edit4) + field(Field::Edit3);
-    const bool assigned = codepage::IsAssigned(cell);
-    if (json) {
-        Json object = IdentityJson(id);
-        object.update(Json{{"gb2312", true},          {"assigned", assigned},
-                           {"quwei", quwei},          {"guobiao", guobiao},
-                           {"neima", neima},          {"row", field(Field::Edit1)},
-                           {"cell", field(Field::Edit2)}, {"decimal", field(Field::Edit7)},
-                           {"letters", field(Field::Edit5)}});
-        PrintJson(out, object);
+    return {TwoDecimalDigits(cell.row) + TwoDecimalDigits(cell.cell),
+            Hex(std::string{static_cast<char>(cell.row + 0x20), static_cast<char>(cell.cell + 0x20)}, ""),
+            field(Field::Edit4) + field(Field::Edit3),
+            field(Field::Edit1),
+            field(Field::Edit2),
+            field(Field::Edit7),
+            field(Field::Edit5),
+            codepage::IsAssigned(cell)};
+}
+
+// Every code of one character.
+struct Description {
+    char32_t c;
+    std::string utf8;
+    codepage::Placement placement;
+    std::optional<CellCodes> cell;
+    std::string gb18030; // every scalar value has GB 18030 bytes
+    std::optional<std::string> big5;
+    std::string utf16;
+    std::string name;
+
+    std::string CodePoint() const { return CodePointName(c); }
+};
+
+std::string Utf16Hex(char32_t c)
+{
+    std::string text;
+    for (char16_t unit : codepage::Utf16(c)) {
+        if (!text.empty())
+            text += ' ';
+        text += IntToHex(unit, 4);
+    }
+    return text;
+}
+
+Description Describe(char32_t c, std::string_view utf8)
+{
+    codepage::Placement placement = codepage::PlaceOf(c);
+    std::optional<CellCodes> cell;
+    if (placement.cell)
+        cell = CodesOf(*placement.cell);
+    const std::optional<std::string> big5 = codepage::Encode(codepage::Encoding::Big5, c);
+    return {c,
+            std::string(utf8),
+            std::move(placement),
+            std::move(cell),
+            Hex(codepage::Encode(codepage::Encoding::Gb18030, c).value_or(""), " "),
+            big5 ? std::optional(Hex(*big5, " ")) : std::nullopt,
+            Utf16Hex(c),
+            codepage::UnicodeName(c)};
+}
+
+// What the line says of a character without a cell of the grid.
+std::string Uncelled(const Description& d)
+{
+    switch (d.placement.place) {
+    case codepage::Place::Ascii:
+        return "ASCII, no cell of the grid; one byte " + Hex(d.placement.bytes, "") + " in GB 2312 and code page 936";
+    case codepage::Place::Outside:
+        return "not in code page 936";
+    case codepage::Place::GbkOnly:
+    case codepage::Place::AssignedCell:
+    case codepage::Place::EmptyCell:
+        break;
+    }
+    return "not in GB 2312; code page 936 (GBK) bytes " + Hex(d.placement.bytes, " ");
+}
+
+const char* const kEmptyCell = "(a cell GB 2312 leaves empty)";
+
+void PrintLine(const Description& d, std::ostream& out)
+{
+    out << Visible(d.c, d.utf8) << "  ";
+    if (const std::optional<CellCodes>& cell = d.cell) {
+        out << "区位码 " << cell->quwei << "  国标码 " << cell->guobiao << "  内码 " << cell->neima << "  区位组 "
+            << cell->row << ' ' << cell->cell << "  顺序 " << cell->decimal << ' ' << cell->letters << "  "
+            << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << (cell->assigned ? "" : "  ")
+            << (cell->assigned ? "" : kEmptyCell) << '\n';
         return;
     }
-    out << Visible(id.codePoint, id.character) << "  区位码 " << quwei << "  国标码 " << guobiao << "  内码 "
-        << neima << "  区位组 " << field(Field::Edit1) << ' ' << field(Field::Edit2) << "  顺序 "
-        << field(Field::Edit7) << ' ' << field(Field::Edit5) << "  " << CodePointName(id.codePoint) << "  UTF-8 "
-        << Hex(id.character, " ") << (assigned ? "" : "  (a cell GB 2312 leaves empty)") << '\n';
+    out << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << "  " << Uncelled(d) << '\n';
 }
 
-// Gives whether the character is ASCII or has a cell of the grid.
-bool ShowCharacter(const Identity& id, bool json, std::ostream& out)
+void PrintAll(const Description& d, std::ostream& out)
 {
-    const codepage::Placement placement = codepage::PlaceOf(id.codePoint);
-    if (placement.cell) {
-        PrintCell(*placement.cell, id, json, out);
-        return true;
-    }
-    const bool outside = placement.place == codepage::Place::Outside;
-    if (json) {
-        Json object = IdentityJson(id);
-        object.update(Json{{"gb2312", false}, {"cp936", outside ? Json(nullptr) : Json(Hex(placement.bytes, ""))}});
-        PrintJson(out, object);
-    } else if (placement.place == codepage::Place::Ascii) {
-        out << IdentityLine(id) << "  ASCII, no cell of the grid; one byte " << Hex(placement.bytes, "")
-            << " in GB 2312 and code page 936\n";
-    } else if (outside) {
-        out << IdentityLine(id) << "  not in code page 936\n";
+    // The labels are padded to one display width; a CJK character takes two columns.
+    const auto row = [&](const char* label, const std::string& value) { out << "  " << label << value << '\n'; };
+    out << Visible(d.c, d.utf8) << "  " << d.CodePoint() << "  " << d.name << '\n';
+    if (const std::optional<CellCodes>& cell = d.cell) {
+        row("区位码    ", cell->quwei);
+        row("国标码    ", cell->guobiao);
+        row("内码      ", cell->neima);
+        row("区位组    ", cell->row + ' ' + cell->cell);
+        row("顺序      ", cell->decimal + ' ' + cell->letters);
+        if (!cell->assigned)
+            row("          ", kEmptyCell);
     } else {
-        out << IdentityLine(id) << "  not in GB 2312; code page 936 (GBK) bytes " << Hex(placement.bytes, " ")
-            << '\n';
+        row("GB 2312   ", Uncelled(d));
     }
-    return placement.place == codepage::Place::Ascii;
+    row("UTF-8     ", Hex(d.utf8, " "));
+    row("UTF-16    ", d.utf16);
+    row("GB 18030  ", d.gb18030);
+    row("Big5      ", d.big5.value_or("none (not in code page 950)"));
+    row("C         ", CEscape(d.c));
+    row("HTML      ", HtmlEscape(d.c));
+    row("URL       ", UrlEscape(d.utf8));
 }
 
-// Two numbers of two digits each, as in 1601 or B0A1.
-std::optional<std::pair<int, int>> ReadPairs(std::string_view value, int base)
+void PrintJson(const Description& d, std::ostream& out)
 {
-    unsigned number = 0;
-    const char* const last = value.data() + value.size();
-    const auto [end, error] = std::from_chars(value.data(), last, number, base);
-    if (value.size() != 4 || error != std::errc{} || end != last)
-        return std::nullopt;
-    const unsigned perPair = static_cast<unsigned>(base * base);
-    return std::pair{static_cast<int>(number / perPair), static_cast<int>(number % perPair)};
+    Json object{{"char", d.utf8},         {"codepoint", d.CodePoint()},
+                {"utf8", Hex(d.utf8, " ")}, {"utf16", d.utf16},
+                {"gb18030", d.gb18030},   {"big5", d.big5 ? Json(*d.big5) : Json(nullptr)},
+                {"name", d.name},         {"c_escape", CEscape(d.c)},
+                {"html", HtmlEscape(d.c)}, {"url", UrlEscape(d.utf8)}};
+    if (const std::optional<CellCodes>& cell = d.cell) {
+        object.update(Json{{"gb2312", true},          {"assigned", cell->assigned}, {"quwei", cell->quwei},
+                           {"guobiao", cell->guobiao}, {"neima", cell->neima},       {"row", cell->row},
+                           {"cell", cell->cell},       {"decimal", cell->decimal},   {"letters", cell->letters}});
+    } else {
+        const bool outside = d.placement.place == codepage::Place::Outside;
+        object.update(Json{{"gb2312", false}, {"cp936", outside ? Json(nullptr) : Json(Hex(d.placement.bytes, ""))}});
+    }
+    out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
+
+// Prints every code of the character; gives whether it is ASCII or has a cell of the grid.
+bool ShowCharacter(char32_t c, std::string_view utf8, ShowForm form, std::ostream& out)
+{
+    const Description d = Describe(c, utf8);
+    switch (form) {
+    case ShowForm::Line:
+        PrintLine(d, out);
+        break;
+    case ShowForm::All:
+        PrintAll(d, out);
+        break;
+    case ShowForm::Json:
+        PrintJson(d, out);
+        break;
+    }
+    return d.cell || d.placement.place == codepage::Place::Ascii;
+}
+
+// ---- Look-ups
+
+// The character a code names, or the line that says why there is none.
+struct Lookup {
+    enum class Kind { Found, Malformed, NoCharacter } kind;
+    char32_t c = 0;
+    std::string why;
+};
+
+Lookup Found(char32_t c) { return {Lookup::Kind::Found, c, {}}; }
+const Lookup kMalformed{Lookup::Kind::Malformed, 0, {}};
 
 struct NotationForm {
     const char* option;
-    int base;
-    int offset; // what the notation adds to row and cell
     const char* form;
 };
 
@@ -119,18 +200,164 @@ NotationForm FormOf(Notation notation)
 {
     switch (notation) {
     case Notation::Quwei:
-        return {"--quwei", 10, 0, "four decimal digits, row and cell from 01 to 94, as 1601"};
+        return {"--quwei", "four decimal digits, row and cell from 01 to 94, as 1601"};
     case Notation::Guobiao:
-        return {"--guobiao", 16, 0x20, "four hexadecimal digits, two bytes from 21 to 7E, as 3021"};
+        return {"--guobiao", "four hexadecimal digits, two bytes from 21 to 7E, as 3021"};
     case Notation::Neima:
+        return {"--neima", "four hexadecimal digits, two bytes from A1 to FE, as B0A1"};
+    case Notation::Gb18030:
+        return {"--gb18030", "the 1, 2 or 4 bytes of one GB 18030 character in hexadecimal, as 9439FC36"};
+    case Notation::Big5:
+        return {"--big5", "the 1 or 2 bytes of one Big5 character in hexadecimal, as B0DA"};
+    case Notation::CodePoint:
+        return {"--codepoint", "a code point up to U+10FFFF, not a surrogate, as U+554A, 554A, \\u554A or &#x554A;"};
+    case Notation::Utf8:
         break;
     }
-    return {"--neima", 16, kEucOffset, "four hexadecimal digits, two bytes from A1 to FE, as B0A1"};
+    return {"--utf8", "the 1 to 4 bytes of one UTF-8 character in hexadecimal, with or without blanks, as E5958A"};
+}
+
+std::optional<std::uint32_t> ReadNumber(std::string_view digits, int base)
+{
+    std::uint32_t number = 0;
+    const char* const last = digits.data() + digits.size();
+    const auto [end, error] = std::from_chars(digits.data(), last, number, base);
+    if (digits.empty() || error != std::errc{} || end != last)
+        return std::nullopt;
+    return number;
+}
+
+// Hexadecimal bytes, two digits each, `blanks` allowed between them.
+std::optional<std::string> ReadBytes(std::string_view value, bool blanks)
+{
+    std::string digits(value);
+    if (blanks)
+        std::erase_if(digits, [](char c) { return c == ' ' || c == '\t'; });
+    if (digits.empty() || digits.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const std::optional<std::uint32_t> byte = ReadNumber(std::string_view(digits).substr(i, 2), 16);
+        if (!byte)
+            return std::nullopt;
+        bytes += static_cast<char>(*byte);
+    }
+    return bytes;
+}
+
+// The character of a cell named by four digits, two for the row and two for the cell, each
+// `offset` above 1 to 94.
+Lookup CellLookup(std::string_view value, int base, int offset, const NotationForm& form)
+{
+    const std::optional<std::uint32_t> number = value.size() == 4 ? ReadNumber(value, base) : std::nullopt;
+    if (!number)
+        return kMalformed;
+    const auto perPair = static_cast<std::uint32_t>(base * base);
+    const int row = static_cast<int>(*number / perPair) - offset;
+    const int cell = static_cast<int>(*number % perPair) - offset;
+    if (row < 1 || row > kGridSide || cell < 1 || cell > kGridSide)
+        return {Lookup::Kind::NoCharacter, 0,
+                std::string("names no cell of the grid: ") + form.option + " takes " + form.form};
+    const std::string character = codepage::FromCp936(
+        std::string{static_cast<char>(row + kEucOffset), static_cast<char>(cell + kEucOffset)});
+    UChar32 c = 0;
+    U8_GET_UNSAFE(character.data(), 0, c);
+    return Found(static_cast<char32_t>(c));
+}
+
+// A scalar value that Unicode assigns.
+Lookup ScalarLookup(std::uint32_t value)
+{
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return kMalformed;
+    if (!codepage::IsAssignedInUnicode(value))
+        return {Lookup::Kind::NoCharacter, 0, "is a code point to which Unicode assigns no character"};
+    return Found(value);
+}
+
+Lookup CodePointLookup(std::string_view value)
+{
+    for (const char* prefix : {"U+", "u+", "\\u", "\\U", "&#x", "&#X"}) {
+        if (value.starts_with(prefix)) {
+            value.remove_prefix(std::strlen(prefix));
+            if (prefix[0] == '&') {
+                if (!value.ends_with(';'))
+                    return kMalformed;
+                value.remove_suffix(1);
+            }
+            break;
+        }
+    }
+    const std::optional<std::uint32_t> number = value.size() <= 8 ? ReadNumber(value, 16) : std::nullopt;
+    return number ? ScalarLookup(*number) : kMalformed;
+}
+
+Lookup Utf8Lookup(std::string_view value)
+{
+    const std::optional<std::string> bytes = ReadBytes(value, true);
+    if (!bytes || bytes->size() > 4)
+        return kMalformed;
+    std::u32string characters;
+    const codepage::Utf8End end =
+        codepage::ForEachCharacter(codepage::TextReader(*bytes), [&](char32_t c, std::string_view) { characters += c; });
+    if (end.kind != codepage::Utf8End::Kind::Done || characters.size() != 1)
+        return kMalformed;
+    return ScalarLookup(characters.front());
+}
+
+Lookup EncodingLookup(codepage::Encoding encoding, std::string_view value)
+{
+    const std::optional<std::string> bytes = ReadBytes(value, false);
+    const std::size_t length = bytes ? bytes->size() : 0;
+    const bool lengthFits = encoding == codepage::Encoding::Gb18030 ? (length == 1 || length == 2 || length == 4)
+                                                                     : (length == 1 || length == 2);
+    if (!lengthFits)
+        return kMalformed;
+    const codepage::Decoded decoded = codepage::DecodeOne(encoding, *bytes);
+    switch (decoded.kind) {
+    case codepage::Decoded::Kind::Character:
+        return ScalarLookup(decoded.c);
+    case codepage::Decoded::Kind::Unmapped:
+        return {Lookup::Kind::NoCharacter, 0, std::string("maps to no character in ") +
+                                                   (encoding == codepage::Encoding::Gb18030 ? "GB 18030" : "Big5")};
+    case codepage::Decoded::Kind::Malformed:
+        break;
+    }
+    return kMalformed;
+}
+
+Lookup LookUp(Notation notation, std::string_view value)
+{
+    switch (notation) {
+    case Notation::Quwei:
+        return CellLookup(value, 10, 0, FormOf(notation));
+    case Notation::Guobiao:
+        return CellLookup(value, 16, 0x20, FormOf(notation));
+    case Notation::Neima:
+        return CellLookup(value, 16, kEucOffset, FormOf(notation));
+    case Notation::Gb18030:
+        return EncodingLookup(codepage::Encoding::Gb18030, value);
+    case Notation::Big5:
+        return EncodingLookup(codepage::Encoding::Big5, value);
+    case Notation::CodePoint:
+        return CodePointLookup(value);
+    case Notation::Utf8:
+        break;
+    }
+    return Utf8Lookup(value);
+}
+
+std::string Utf8Of(char32_t c)
+{
+    char utf8[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(c));
+    return {utf8, static_cast<std::size_t>(length)};
 }
 
 } // namespace
 
-int ShowText(const Input& input, std::string_view name, bool json, std::ostream& out, std::ostream& err)
+int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostream& out, std::ostream& err)
 {
     bool allInGrid = true;
     // Lines go out as each piece is read, so that a pipe sees them at once.
@@ -139,7 +366,7 @@ int ShowText(const Input& input, std::string_view name, bool json, std::ostream&
         return input(into, capacity);
     };
     const codepage::Utf8End end = codepage::ForEachCharacter(readAndFlush, [&](char32_t c, std::string_view utf8) {
-        allInGrid = ShowCharacter({c, utf8}, json, out) && allInGrid;
+        allInGrid = ShowCharacter(c, utf8, form, out) && allInGrid;
     });
     out.flush();
     switch (end.kind) {
@@ -155,27 +382,21 @@ int ShowText(const Input& input, std::string_view name, bool json, std::ostream&
     return allInGrid ? kExitFilled : kExitNoCell;
 }
 
-int ShowCode(Notation notation, std::string_view value, bool json, std::ostream& out, std::ostream& err)
+int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostream& out, std::ostream& err)
 {
-    const NotationForm form = FormOf(notation);
-    const std::optional<std::pair<int, int>> pair = ReadPairs(value, form.base);
-    if (!pair) {
-        err << "quwei: " << form.option << " takes " << form.form << '\n';
+    const NotationForm notationForm = FormOf(notation);
+    const Lookup lookup = LookUp(notation, value);
+    switch (lookup.kind) {
+    case Lookup::Kind::Found:
+        break;
+    case Lookup::Kind::Malformed:
+        err << "quwei: " << notationForm.option << " takes " << notationForm.form << '\n';
         return kExitUsage;
-    }
-    const int row = pair->first - form.offset;
-    const int cell = pair->second - form.offset;
-    if (row < 1 || row > kGridSide || cell < 1 || cell > kGridSide) {
-        err << "quwei: " << value << " names no cell of the grid: " << form.option << " takes " << form.form
-            << '\n';
+    case Lookup::Kind::NoCharacter:
+        err << "quwei: " << value << ' ' << lookup.why << '\n';
         return kExitNoCell;
     }
-    const Cell found{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)};
-    const std::string character = codepage::FromCp936(
-        std::string{static_cast<char>(row + kEucOffset), static_cast<char>(cell + kEucOffset)});
-    UChar32 codePoint = 0;
-    U8_GET_UNSAFE(character.data(), 0, codePoint);
-    PrintCell(found, {static_cast<char32_t>(codePoint), character}, json, out);
+    ShowCharacter(lookup.c, Utf8Of(lookup.c), form, out);
     return kExitFilled;
 }
 

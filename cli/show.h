@@ -6,24 +6,36 @@
 
 #include "cli/text.h"
 
-// `quwei show`: the notations people who work with GB 2312 look for, beside the window's own.
+// `quwei show`: every code of a character that people who handle Chinese text meet, beside the
+// window's own notations, and the character found from any one of them.
 namespace quwei::cli {
 
-// One line (or JSON object) for each character of the UTF-8 text read from `input`, printed as
-// it is read; `name` names the input in a message. Gives the exit code: 0 when every character
-// is ASCII or has a cell of the grid, kExitNoCell when one has not, kExitUsage with a message on
-// `err` for invalid UTF-8 (the lines before it stand), kExitFailure for a failed read.
-int ShowText(const Input& input, std::string_view name, bool json, std::ostream& out, std::ostream& err);
-
-// The notations a character is commonly found by, with four digits each.
-enum class Notation {
-    Quwei,   // 区位码, row and cell in decimal: 1601
-    Guobiao, // 国标码, 区位 + 2020 in hexadecimal: 3021
-    Neima,   // 内码, the EUC bytes: B0A1
+enum class ShowForm {
+    Line,  // one compact line a character
+    All,   // every code, labelled, a block a character
+    Json,  // one object a character, with every key
 };
 
-// The cell a notation names, printed as ShowText does. Gives the exit code: kExitUsage with a
-// message for a malformed value, kExitNoCell with a message for one outside the grid.
-int ShowCode(Notation notation, std::string_view value, bool json, std::ostream& out, std::ostream& err);
+// Each character of the UTF-8 text read from `input`, printed as it is read; `name` names the
+// input in a message. Gives the exit code: 0 when every character is ASCII or has a cell of the
+// grid, kExitNoCell when one has not, kExitUsage with a message on `err` for invalid UTF-8 (what
+// was printed before it stands), kExitFailure for a failed read.
+int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostream& out, std::ostream& err);
+
+// The codes a character is looked up by.
+enum class Notation {
+    Quwei,     // 区位码, row and cell in decimal: 1601
+    Guobiao,   // 国标码, 区位 + 2020 in hexadecimal: 3021
+    Neima,     // 内码, the EUC bytes: B0A1
+    Gb18030,   // the GB 18030 bytes: 9439FC36
+    Big5,      // the Big5 bytes of code page 950: B0DA
+    CodePoint, // U+554A, 554A, \u554A or &#x554A;
+    Utf8,      // the UTF-8 bytes, with or without blanks: E5958A
+};
+
+// The character a code names, printed as ShowText prints it. Gives the exit code: kExitUsage with
+// one line on `err` for a malformed code, kExitNoCell with one for a code that names no
+// character.
+int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostream& out, std::ostream& err);
 
 } // namespace quwei::cli

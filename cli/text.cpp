@@ -32,11 +32,45 @@ std::string Hex(std::string_view bytes, const char* separator)
     return text;
 }
 
+std::string TwoDecimalDigits(int value)
+{
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
 std::string CodePointName(char32_t c)
 {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
     return name;
+}
+
+std::string CEscape(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, c < 0x10000 ? "\\u%04X" : "\\U%08X", static_cast<unsigned>(c));
+    return text;
+}
+
+std::string HtmlEscape(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(c));
+    return text;
+}
+
+std::string UrlEscape(std::string_view utf8)
+{
+    std::string text;
+    for (char byte : utf8) {
+        const auto b = static_cast<unsigned char>(byte);
+        const bool unreserved = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                                b == '-' || b == '.' || b == '_' || b == '~';
+        if (unreserved)
+            text += byte;
+        else
+            text.append(1, '%').append(IntToHex(b, 2));
+    }
+    return text;
 }
 
 std::string Visible(char32_t c, std::string_view utf8)

@@ -18,8 +18,17 @@ Input DescriptorInput(int fd);
 // Bytes in upper-case hexadecimal, two digits each, with `separator` between them.
 std::string Hex(std::string_view bytes, const char* separator);
 
+// Row or cell, 1 to 94, in two decimal digits, as the 区位码 writes them.
+std::string TwoDecimalDigits(int value);
+
 // U+0041, U+1F600.
 std::string CodePointName(char32_t c);
+
+// The forms people paste into code and web pages: \u554A (\U0001F600 beyond the BMP), &#x554A;
+// and %E5%95%8A (every byte but the unreserved ASCII of URLs).
+std::string CEscape(char32_t c);
+std::string HtmlEscape(char32_t c);
+std::string UrlEscape(std::string_view utf8);
 
 // The character as a line of a listing may show it: control characters and the line and
 // paragraph separators, which would break or blank the line, by a visible stand-in.

@@ -41,25 +41,17 @@ constexpr char32_t kCodePoints = 0x110000;
 
 bool IsGridByte(unsigned char byte) { return byte > kEucOffset && byte <= kEucOffset + kGridSide; }
 
-// Every character of the cells GB 2312 fills, as code page 936 bytes.
-std::string AssignedCells()
-{
-    std::string bytes;
-    for (int row = 1; row <= kGridSide; ++row) {
-        for (int column = 1; column <= kGridSide; ++column) {
-            if (IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}))
-                bytes += {static_cast<char>(row + kEucOffset), static_cast<char>(column + kEucOffset)};
-        }
-    }
-    return bytes;
-}
-
 std::vector<bool> Gb2312Repertoire()
 {
     std::vector<bool> held(kCodePoints);
     for (char32_t c = 0; c < 0x80; ++c)
         held[c] = true;
-    ForEachCharacter(TextReader(FromCp936(AssignedCells())), [&](char32_t c, std::string_view) { held[c] = true; });
+    const std::vector<GridCharacter> characters = GridCharacters();
+    for (std::size_t n = 0; n < characters.size(); ++n) {
+        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
+        if (IsAssigned(cell))
+            held[characters[n].c] = true;
+    }
     return held;
 }
 
@@ -109,6 +101,21 @@ bool IsAssigned(Cell cell)
     if (row == kLastLevelOneRow)
         return column <= 89;
     return row >= kFirstHanziRow && row <= kLastHanziRow;
+}
+
+std::vector<GridCharacter> GridCharacters()
+{
+    std::string pairs;
+    for (int row = 1; row <= kGridSide; ++row) {
+        for (int column = 1; column <= kGridSide; ++column)
+            pairs += {static_cast<char>(row + kEucOffset), static_cast<char>(column + kEucOffset)};
+    }
+    // Every pair of the grid decodes to one character: the whole grid takes one conversion.
+    std::vector<GridCharacter> characters;
+    characters.reserve(kCellCount);
+    ForEachCharacter(TextReader(FromCp936(pairs)),
+                     [&](char32_t c, std::string_view utf8) { characters.push_back({c, std::string(utf8)}); });
+    return characters;
 }
 
 std::optional<Cell> GridCell(std::string_view bytes)

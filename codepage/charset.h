@@ -16,6 +16,18 @@ namespace quwei::codepage {
 // some of them (GBK's additions) and maps the rest to private-use characters.
 bool IsAssigned(Cell cell);
 
+// Whether the code point is in the BMP's private-use area, where code page 936 puts the cells no
+// standard fills.
+constexpr bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+struct GridCharacter {
+    char32_t c;
+    std::string utf8;
+};
+
+// The character code page 936 puts in each cell of the grid, in sequence order.
+std::vector<GridCharacter> GridCharacters();
+
 // The cell of two EUC bytes, when both are in the grid (A1 to FE).
 std::optional<Cell> GridCell(std::string_view bytes);
 

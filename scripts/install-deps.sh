@@ -8,7 +8,7 @@ packages=(
     libicu-dev qt6-base-dev libgl-dev libcli11-dev nlohmann-json3-dev libgtest-dev
     xvfb xauth x11-utils xdotool fonts-wqy-microhei
     desktop-file-utils appstream dpkg-dev file man-db imagemagick librsvg2-bin
-    build-essential debhelper lintian devscripts
+    build-essential debhelper lintian devscripts chromium poppler-utils
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3
 )
 

@@ -57,7 +57,9 @@ TEST(Repertoire, AgreesWithTheConverterOverTheWholeBmp)
     for (char32_t c = 0; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        const std::string bytes = *ToCp936(Utf8(c));
+        const std::optional<std::string> encoded = ToCp936(Utf8(c));
+        ASSERT_TRUE(encoded);
+        const std::string& bytes = *encoded;
         const bool held = bytes != "?" || c == U'?';
         const std::optional<Cell> cell = GridCell(bytes);
         SCOPED_TRACE(testing::Message() << std::hex << static_cast<unsigned>(c));

@@ -253,10 +253,16 @@ INSTANTIATE_TEST_SUITE_P(
          "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"
          "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
         {"Json", {"show", "啊丂😀", "--json"}, kExitNoCell,
-         R"({"char":"啊","codepoint":"U+554A","utf8":"E5 95 8A","gb2312":true,"assigned":true,"quwei":"1601",)"
-         R"("guobiao":"3021","neima":"B0A1","row":"10","cell":"01","decimal":"1410","letters":"CCG"})" "\n"
-         R"({"char":"丂","codepoint":"U+4E02","utf8":"E4 B8 82","gb2312":false,"cp936":"8140"})" "\n"
-         R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","gb2312":false,"cp936":null})" "\n"},
+         R"({"char":"啊","codepoint":"U+554A","utf8":"E5 95 8A","utf16":"554A","gb18030":"B0 A1","big5":"B0 DA",)"
+         R"("name":"CJK UNIFIED IDEOGRAPH-554A","c_escape":"\\u554A","html":"&#x554A;","url":"%E5%95%8A",)"
+         R"("gb2312":true,"assigned":true,"quwei":"1601","guobiao":"3021","neima":"B0A1","row":"10","cell":"01",)"
+         R"("decimal":"1410","letters":"CCG"})" "\n"
+         R"({"char":"丂","codepoint":"U+4E02","utf8":"E4 B8 82","utf16":"4E02","gb18030":"81 40","big5":null,)"
+         R"("name":"CJK UNIFIED IDEOGRAPH-4E02","c_escape":"\\u4E02","html":"&#x4E02;","url":"%E4%B8%82",)"
+         R"("gb2312":false,"cp936":"8140"})" "\n"
+         R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","utf16":"D83D DE00","gb18030":"94 39 FC 36",)"
+         R"("big5":null,"name":"GRINNING FACE","c_escape":"\\U0001F600","html":"&#x1F600;","url":"%F0%9F%98%80",)"
+         R"("gb2312":false,"cp936":null})" "\n"},
     }),
     testing_support::ByName{});
 

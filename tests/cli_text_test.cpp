@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"CutAtTheEnd", {"show"}, "啊\xE5\x95", kExitUsage, kALine,
          "quwei: standard input is not valid UTF-8 at byte 4 (counted from 1)\n"},
         {"JsonKeepsTheControlCharacter", {"--json", "show"}, "\n", kExitFilled,
-         R"({"char":"\n","codepoint":"U+000A","utf8":"0A","gb2312":false,"cp936":"0A"})" "\n", ""},
+         R"({"char":"\n","codepoint":"U+000A","utf8":"0A","utf16":"000A","gb18030":"0A","big5":"0A",)"
+         R"("name":"<control-000A>","c_escape":"\\u000A","html":"&#xA;","url":"%0A","gb2312":false,"cp936":"0A"})" "\n",
+         ""},
         {"TextOperandIsNotStandardInput", {"show", "啊"}, "丂", kExitFilled, kALine, ""},
     }),
     testing_support::ByName{});

@@ -26,11 +26,14 @@ expect() {
     fi
 }
 
-expect "rowcell euc char decimal letters digits table show check --json --help --version" quwei ""
+expect "rowcell euc char decimal letters digits table show check chart --json --help --version" quwei ""
 expect "decimal digits" quwei d
 expect "--json" quwei --j
-expect "--quwei --guobiao --neima --json --help" quwei show -
+expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --json --help" quwei show -
 expect "--neima" quwei show --n
+expect "--guobiao --gb18030" quwei show --g
+expect "" quwei show --codepoint ""
+expect "--output" quwei chart --o
 expect "" quwei show --quwei ""
 expect "" quwei rowcell ""
 expect "--json --help" quwei --json char 啊 -
@@ -38,5 +41,5 @@ expect "--charset --json --help" quwei check -
 expect "cp936" quwei check --charset c
 expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/completion_t"
 
-echo "$((11 - failed)) passed, $failed failed"
+echo "$((14 - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "cli/chart.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "cli/text.h"
+#include "codepage/charset.h"
+#include "codepage/codepage.h"
+#include "conversion/grid.h"
+#include "conversion/runtime.h"
+
+namespace quwei::cli {
+namespace {
+
+// The regions of the grid, in the order of the legend.
+struct Region {
+    const char* key;
+    const char* label;
+    const char* colour;
+};
+
+constexpr std::array<Region, 5> kRegions{{
+    {"symbol", "符号 symbols (rows 1–9)", "#dbeafe"},
+    {"level1", "一级汉字 level 1 hanzi (rows 16–55)", "#dcfce7"},
+    {"level2", "二级汉字 level 2 hanzi (rows 56–87)", "#fef3c7"},
+    {"gbk", "GBK 在空位中的补充 GBK additions in empty cells", "#fce7f3"},
+    {"private", "空位，私用区 empty, private use", "#f3f4f6"},
+}};
+
+constexpr int kLastSymbolRow = 9;
+constexpr int kLastLevelOneRow = 55;
+
+const Region& RegionOf(Cell cell, char32_t c)
+{
+    if (!codepage::IsAssigned(cell))
+        return kRegions[codepage::IsPrivateUse(c) ? 4 : 3];
+    if (cell.row <= kLastSymbolRow)
+        return kRegions[0];
+    return kRegions[cell.row <= kLastLevelOneRow ? 1 : 2];
+}
+
+const char* const kHead = R"(<!DOCTYPE html>
+<html lang="zh-CN">
+<head>
+<meta charset="utf-8">
+<title>GB 2312 区位码表 · code chart</title>
+<style>
+body { font-family: "WenQuanYi Micro Hei", "Noto Sans CJK SC", sans-serif; margin: 16px; color: #111; }
+h1 { font-size: 20px; margin: 0 0 8px; }
+.legend { display: flex; flex-wrap: wrap; gap: 6px 16px; margin: 0 0 16px; padding: 0; list-style: none; font-size: 13px; }
+.legend li::before { content: ""; display: inline-block; width: 14px; height: 14px; margin-right: 6px;
+  vertical-align: -2px; border: 1px solid #9ca3af; background: var(--colour); }
+table.qu { border-collapse: collapse; margin: 0 16px 16px 0; display: inline-table; vertical-align: top;
+  break-inside: avoid; page-break-inside: avoid; }
+table.qu caption, table.qu thead th { font-size: 13px; font-weight: bold; text-align: left; padding: 2px 0; }
+table.qu th.units { font-weight: normal; color: #6b7280; text-align: center; font-size: 10px; }
+table.qu th.tens { font-weight: normal; color: #6b7280; font-size: 10px; padding-right: 3px; text-align: right; }
+td { width: 26px; height: 26px; padding: 0; border: 1px solid #d1d5db; text-align: center; font-size: 18px; }
+td.none { border-color: transparent; }
+td[data-region="private"] { color: #c4c8cf; }
+)";
+
+const char* const kPrint = R"(@page { size: A4; margin: 12mm; }
+@media print {
+  body { margin: 0; }
+  table.qu { margin: 0 6mm 5mm 0; }
+  table.qu thead { display: table-header-group; }
+  td { width: 6.5mm; height: 6.5mm; font-size: 12pt; }
+  * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+</style>
+</head>
+<body>
+<h1>GB 2312 区位码表 · code chart</h1>
+)";
+
+void WriteRow(std::ostream& out, int row, const std::vector<codepage::GridCharacter>& characters)
+{
+    out << "<table class=\"qu\" id=\"qu" << TwoDecimalDigits(row) << "\">\n<thead><tr><th colspan=\"11\">第 "
+        << TwoDecimalDigits(row) << " 区 · row " << row << " · 内码 " << IntToHex(static_cast<std::uint32_t>(row + kEucOffset), 2)
+        << "xx</th></tr>\n<tr><th></th>";
+    for (int units = 0; units < 10; ++units)
+        out << "<th class=\"units\">" << units << "</th>";
+    out << "</tr></thead>\n<tbody>\n";
+    // The usual layout of a 区位码 chart: 位 tens down, units across; 位 00 and 95 to 99 stay blank.
+    for (int tens = 0; tens < 10; ++tens) {
+        out << "<tr><th class=\"tens\">" << tens << "</th>";
+        for (int units = 0; units < 10; ++units) {
+            const int column = tens * 10 + units;
+            if (column < 1 || column > kGridSide) {
+                out << "<td class=\"none\"></td>";
+                continue;
+            }
+            const Cell cell{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
+            const auto n = static_cast<std::size_t>((row - 1) * kGridSide + (column - 1));
+            const char32_t c = characters[n].c;
+            const std::string quwei = TwoDecimalDigits(row) + TwoDecimalDigits(column);
+            const std::string neima = IntToHex(static_cast<std::uint32_t>(row + kEucOffset), 2) +
+                                      IntToHex(static_cast<std::uint32_t>(column + kEucOffset), 2);
+            // No cell of the grid holds one of HTML's own characters (& < > "): they are ASCII.
+            out << "<td data-quwei=\"" << quwei << "\" data-region=\"" << RegionOf(cell, c).key << "\" title=\"区位码 "
+                << quwei << " · 内码 " << neima << " · " << CodePointName(c) << "\">" << characters[n].utf8 << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</tbody>\n</table>\n";
+}
+
+} // namespace
+
+void WriteChart(std::ostream& out)
+{
+    const std::vector<codepage::GridCharacter> characters = codepage::GridCharacters();
+    out << kHead;
+    for (const Region& region : kRegions)
+        out << "td[data-region=\"" << region.key << "\"] { background: " << region.colour << "; }\n";
+    out << kPrint << "<ul class=\"legend\">\n";
+    std::array<int, kRegions.size()> counts{};
+    for (std::size_t n = 0; n < characters.size(); ++n) {
+        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
+        ++counts[static_cast<std::size_t>(&RegionOf(cell, characters[n].c) - kRegions.data())];
+    }
+    for (std::size_t i = 0; i < kRegions.size(); ++i)
+        out << "<li style=\"--colour: " << kRegions[i].colour << "\">" << kRegions[i].label << " · " << counts[i]
+            << "</li>\n";
+    out << "</ul>\n";
+    for (int row = 1; row <= kGridSide; ++row)
+        WriteRow(out, row, characters);
+    out << "</body>\n</html>\n";
+}
+
+} // namespace quwei::cli
