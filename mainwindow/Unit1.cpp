@@ -86,6 +86,18 @@ TForm1::TForm1() : TForm(kOuterSize, kClientSize)
     Label8 = new TLabel(Panel1, {107, 335, 82, 13}, QStringLiteral(" quwei.example "));
     Label9 = new TLabel(Panel1, {115, 351, 63, 13}, QStringLiteral("2006-05-25   "));
 
+    Label1->SetFocusControl(Edit1);
+    Label2->SetFocusControl(Edit2);
+    Label3->SetFocusControl(Edit4);
+    Label4->SetFocusControl(Edit3);
+    Label5->SetFocusControl(Edit6);
+    Label6->SetFocusControl(Edit7);
+    Label7->SetFocusControl(Edit5);
+    // The three digits have no label of their own: their names tell them apart.
+    Edit8->setAccessibleName(QStringLiteral("26进制数字 第1位"));
+    Edit9->setAccessibleName(QStringLiteral("26进制数字 第2位"));
+    Edit10->setAccessibleName(QStringLiteral("26进制数字 第3位"));
+
     ApplyTabOrders(this);
 
     OnCreate = std::bind_front(&TForm1::FormCreate, this);

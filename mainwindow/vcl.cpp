@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -78,6 +80,15 @@ TLabel::TLabel(QWidget* parent, TBounds bounds, const QString& caption) : QLabel
     setTextFormat(Qt::PlainText);
 }
 
+void TLabel::SetFocusControl(QWidget* control)
+{
+    setBuddy(control);
+    QString name = text().trimmed();
+    if (name.endsWith(QChar(u'：')))
+        name.chop(1);
+    control->setAccessibleName(name);
+}
+
 TEdit::TEdit(QWidget* parent, TBounds bounds, int tabOrder) : QLineEdit(parent)
 {
     Place(this, bounds, tabOrder);
@@ -100,6 +111,8 @@ TButton::TButton(QWidget* parent, TBounds bounds, const QString& caption, int ta
 {
     Place(this, bounds, tabOrder);
     setAutoDefault(false);
+    if (auto* group = qobject_cast<QGroupBox*>(parent))
+        setAccessibleName(group->title() + QLatin1Char(' ') + caption);
 }
 
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, unsigned flags)
@@ -117,7 +130,59 @@ bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, u
     return true;
 }
 
-TForm::TForm(QSize outer, QSize client) : outer_(outer) { setFixedSize(client); }
+FramePlacement::FramePlacement(QWidget* window, std::function<QPoint(QRect frame)> corner)
+    : QObject(window), window_(window), corner_(std::move(corner))
+{
+    window->installEventFilter(this);
+    // The window manager frames the window in its own time and Qt hears of it by no event of the
+    // widget's: the corner is looked at on a short tick while the window settles.
+    connect(&tick_, &QTimer::timeout, this, &FramePlacement::Check);
+}
+
+bool FramePlacement::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Show && !sinceShown_.isValid()) {
+        sinceShown_.start();
+        tick_.start(25);
+    }
+    return false;
+}
+
+// For a short while after the window shows, it is put back wherever it is found: the window
+// manager may still be framing and placing it, a dialog especially, and a dialog may still be
+// taking its final size. A window manager busy with the window may pass over a move, so one that
+// has not taken is made again after a pause, a few times at most; from then on the window stays
+// where the user puts it.
+// The frame is asked of the native window itself: the widget's notion of it is brought up to
+// date only by events that a window manager's framing need not send.
+void FramePlacement::Check()
+{
+    constexpr int kMostMoves = 15;
+    constexpr qint64 kSettleMilliseconds = 3000;
+    constexpr qint64 kPauseMilliseconds = 150;
+    QWindow* const native = window_->windowHandle();
+    if (sinceShown_.elapsed() > kSettleMilliseconds || moves_ >= kMostMoves || !native) {
+        tick_.stop();
+        return;
+    }
+    const QRect frame = native->frameGeometry();
+    const QPoint corner = corner_(frame);
+    if (window_->isVisible() && frame.topLeft() != corner &&
+        (!sinceMove_.isValid() || sinceMove_.elapsed() > kPauseMilliseconds)) {
+        ++moves_;
+        sinceMove_.start();
+        // The client's corner, inside the frame: the window asks for static gravity, by which the
+        // window manager takes a position as the client's.
+        const QMargins margins = native->frameMargins();
+        native->setPosition(corner + QPoint(margins.left(), margins.top()));
+    }
+}
+
+TForm::TForm(QSize outer, QSize client) : outer_(outer)
+{
+    setFixedSize(client);
+    new FramePlacement(this, [this](QRect) { return place_; });
+}
 
 HWND TForm::Handle()
 {
@@ -125,9 +190,17 @@ HWND TForm::Handle()
     return this;
 }
 
-void TForm::SetLeft(int left) { move(left, pos().y()); }
+void TForm::SetLeft(int left)
+{
+    place_.setX(left);
+    move(place_);
+}
 
-void TForm::SetTop(int top) { move(pos().x(), top); }
+void TForm::SetTop(int top)
+{
+    place_.setY(top);
+    move(place_);
+}
 
 void TForm::showEvent(QShowEvent* event)
 {
@@ -158,9 +231,19 @@ int TApplication::Run()
 
 namespace {
 
-// Qt places a dialog without a parent by a guess at the frame; this one sits in the screen's middle.
+// Qt places a dialog without a parent by a guess at the frame; this one sits in the screen's
+// middle, with its frame once a window manager has given it one.
 class CentredMessageBox final : public QMessageBox {
+public:
+    CentredMessageBox()
+    {
+        new vcl::FramePlacement(this, [](QRect frame) {
+            return QGuiApplication::primaryScreen()->geometry().center() - frame.center() + frame.topLeft();
+        });
+    }
+
 protected:
+    // At once, by the client area; the placement above follows up with the frame.
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);

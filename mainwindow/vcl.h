@@ -5,11 +5,13 @@
 // Geometry is in pixels, left and top within the parent; edit texts are code page 936 bytes.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -46,6 +48,10 @@ public:
 class TLabel : public QLabel {
 public:
     TLabel(QWidget* parent, TBounds bounds, const QString& caption);
+
+    // The control the label names: screen readers announce it by the caption, without the
+    // colon and the blanks that only lay it out.
+    void SetFocusControl(QWidget* control);
 };
 
 class TEdit : public QLineEdit {
@@ -60,6 +66,7 @@ public:
 
 class TButton : public QPushButton {
 public:
+    // A button in a group box is announced with the group's caption, since several share one caption.
     TButton(QWidget* parent, TBounds bounds, const QString& caption, int tabOrder);
 };
 
@@ -72,6 +79,27 @@ inline constexpr unsigned SWP_NOACTIVATE = 0x0010;
 // Moves, sizes and raises a window as the flags allow; activates it unless SWP_NOACTIVATE.
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
+// Keeps a top-level window's outer corner, frame included, at `corner(frame)` while it settles
+// after it shows. Qt learns the frame only once a window manager has framed the window, and until then
+// puts the client's corner at the place asked; without a window manager the corners are one.
+class FramePlacement final : public QObject {
+public:
+    FramePlacement(QWidget* window, std::function<QPoint(QRect frame)> corner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Check();
+
+    QWidget* window_;
+    std::function<QPoint(QRect frame)> corner_;
+    QElapsedTimer sinceShown_;
+    QElapsedTimer sinceMove_;
+    QTimer tick_;
+    int moves_ = 0;
+};
+
 class TForm : public QWidget {
 public:
     // The outer size is what the program places the window by; the client area is what Qt
@@ -81,6 +109,8 @@ public:
     HWND Handle(); // makes the native window exist
     int Width() const { return outer_.width(); }
     int Height() const { return outer_.height(); }
+    // Left and Top place the outer corner of the frame, once a window manager has framed the
+    // window; without one, the client's corner.
     void SetLeft(int left);
     void SetTop(int top);
 
@@ -92,6 +122,7 @@ protected:
 
 private:
     QSize outer_;
+    QPoint place_;
 };
 
 // The primary screen.

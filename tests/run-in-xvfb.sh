@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs a command against a private Xvfb server with a screen of the given size (WIDTHxHEIGHT).
+# Runs a command against a private Xvfb server with a screen of the given size (WIDTHxHEIGHT),
+# with --openbox under the openbox window manager.
 set -euo pipefail
 
+wm=""
+if [ "${1:-}" = --openbox ]; then
+    wm=openbox
+    shift
+fi
 size=$1
 shift
 
 ready=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$ready"' EXIT
+manager=""
+trap '[ -z "$manager" ] || kill "$manager" 2>/dev/null; kill "$server" 2>/dev/null; wait 2>/dev/null; rm -f "$ready" "$ready.openbox"' EXIT
 
 # Xvfb writes its display number once it accepts clients.
 for _ in $(seq 200); do
@@ -21,4 +28,24 @@ done
 
 export DISPLAY=":$(head -n 1 "$ready")"
 export QT_QPA_PLATFORM=xcb
-"$@"
+
+if [ -n "$wm" ]; then
+    openbox --sm-disable >"$ready.openbox" 2>&1 &
+    manager=$!
+    # The window manager is ready once it names its check window on the root.
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && break
+        kill -0 "$manager" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+        sleep 0.05
+    done
+fi
+# A session bus of the command's own, as a desktop has, which ends with it; without one, Qt's
+# D-Bus clients would start buses that outlive the test.
+status=0
+dbus-run-session -- "$@" || status=$?
+if [ -n "$manager" ] && ! kill -0 "$manager" 2>/dev/null; then
+    echo "openbox ended while the test ran:" >&2
+    cat "$ready.openbox" >&2
+    status=1
+fi
+exit "$status"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QAccessible>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -25,6 +26,9 @@ QString XProperty(QWidget* window, const char* property)
     xprop.waitForFinished();
     return QString::fromUtf8(xprop.readAllStandardOutput());
 }
+
+// Wayland lets no program place its windows, and has no X properties to read.
+bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
 
 } // namespace
 
@@ -72,7 +76,9 @@ private:
             edit->setFocus();
             const QString text = input.section(QLatin1Char('='), 1);
             // Long texts arrive as a paste would; short ones one key event per character, as typed.
-            if (text.size() > 64) {
+            // On Wayland all arrive as pastes: a headless compositor has no keyboard, and Qt 6.4's
+            // Wayland input method then fails on a key event sent from inside.
+            if (text.size() > 64 || OnWayland()) {
                 edit->insert(text);
                 continue;
             }
@@ -109,6 +115,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
 
+    void runsAsANativeWindowOfThePlatformAsked()
+    {
+        QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
+        QVERIFY(Form1->windowHandle() && Form1->windowHandle()->handle());
+        QVERIFY(Form1->isVisible());
+    }
+
     void opensCentredAndOneThirdDown()
     {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -118,7 +131,9 @@ private slots:
         };
         const auto place = expected.find({screen.width(), screen.height()});
         QVERIFY2(place != expected.end(), "run on a screen of 1024 x 768 or 800 x 600");
-        QCOMPARE(Form1->frameGeometry().topLeft(), place->second);
+        // The outer corner, frame included: under a window manager the frame becomes known, and the
+        // window moves by it, only a little after the window is shown.
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->frameGeometry().topLeft(), place->second, 3000);
         QCOMPARE(Form1->size(), QSize(297, 383));
         QCOMPARE(Form1->Panel1->geometry(), QRect(0, 0, 297, 383));
     }
@@ -141,10 +156,13 @@ private slots:
     {
         const QString caption = QStringLiteral("汉字内码－区位码查看器");
         QCOMPARE(Form1->windowTitle(), caption);
-        QCOMPARE(XProperty(Form1, "_NET_WM_NAME").trimmed(),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(caption));
+        QCOMPARE(Form1->windowHandle()->title(), caption);
         QVERIFY(!Form1->windowIcon().isNull());
         QCOMPARE(Form1->windowIcon().availableSizes().value(0), QSize(32, 32));
+        if (OnWayland())
+            return;
+        QCOMPARE(XProperty(Form1, "_NET_WM_NAME").trimmed(),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(caption));
     }
 
     void controlsSitWhereTheyWereDesigned_data()
@@ -250,6 +268,41 @@ private slots:
         const QFontMetrics metrics(Form1->Label1->font());
         for (QChar hanzi : QStringLiteral("区位码高低汉字十进制数组转换"))
             QVERIFY2(metrics.inFont(hanzi), qPrintable(QString(hanzi)));
+    }
+
+    void fieldsAreNamedByTheirLabels()
+    {
+        const std::vector<std::pair<QWidget*, QString>> names{
+            {Form1->Edit1, QStringLiteral("区码")},
+            {Form1->Edit2, QStringLiteral("位码")},
+            {Form1->Edit4, QStringLiteral("高位")},
+            {Form1->Edit3, QStringLiteral("低位")},
+            {Form1->Edit6, QStringLiteral("汉字")},
+            {Form1->Edit7, QStringLiteral("十进")},
+            {Form1->Edit5, QStringLiteral("26进")},
+            {Form1->Edit8, QStringLiteral("26进制数字 第1位")},
+            {Form1->Edit9, QStringLiteral("26进制数字 第2位")},
+            {Form1->Edit10, QStringLiteral("26进制数字 第3位")},
+            {Form1->Button1, QStringLiteral("区位组 转换")},
+            {Form1->Button2, QStringLiteral("内码组 转换")},
+            {Form1->Button3, QStringLiteral("汉字组 转换")},
+            {Form1->Button4, QStringLiteral("顺序组 十转换")},
+            {Form1->Button6, QStringLiteral("顺序组 26转换")},
+            {Form1->Button5, QStringLiteral("26进制数字组 转换")},
+        };
+        for (const auto& [control, name] : names) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(node);
+            QCOMPARE(node->text(QAccessible::Name), name);
+        }
+        // The labels say which field they name, as a screen reader's relations show.
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Form1->Edit1);
+        const auto labels = edit->relations(QAccessible::Label);
+        QVERIFY(!labels.isEmpty());
+        QCOMPARE(labels.front().first->object(), Form1->Label1);
+        // What shows is as it was.
+        QCOMPARE(Form1->Button1->text(), QStringLiteral("转换"));
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("区码：   "));
     }
 
     void focusIsInTheCharacterFieldWhenShown()
@@ -366,10 +419,13 @@ private slots:
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QVERIFY(box.applicationModal);
+        QVERIFY2(box.spoken.contains(message), qPrintable(box.spoken.join(QLatin1Char('|'))));
+        QCOMPARE(FieldTexts(), before);
+        if (OnWayland())
+            return; // the compositor places the box
         const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
         QVERIFY2((box.centre - screenCentre).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box centred at %1,%2").arg(box.centre.x()).arg(box.centre.y())));
-        QCOMPARE(FieldTexts(), before);
     }
 
     void noCellChangesNothingAndSaysNothing_data()

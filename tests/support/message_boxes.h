@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,6 +22,7 @@ public:
         QMessageBox::Icon icon;
         bool applicationModal;
         QPoint centre;
+        QStringList spoken; // the names of the box and of everything in it, as a screen reader finds them
     };
 
     MessageBoxes()
@@ -37,12 +40,44 @@ private:
         if (!box || !box->isVisible() || box == last_)
             return;
         last_ = box;
+        // A window manager frames the box, and the box moves by its frame, a little after it shows:
+        // what is noted is where it settles.
+        if (!QTest::qWaitForWindowExposed(box))
+            qWarning("the message box was never exposed");
+        const auto framed = [box] { return box->frameGeometry() != box->geometry(); };
+        for (int still = 0, waited = 0; WindowManagerRuns() && still < 3 && waited < 3000; waited += 30) {
+            const QRect before = box->frameGeometry();
+            QTest::qWait(30);
+            still = framed() && box->frameGeometry() == before ? still + 1 : 0;
+        }
         QStringList buttons;
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
         seen.push_back({box->windowTitle(), box->text(), buttons, box->icon(),
-                        box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center()});
+                        box->windowModality() == Qt::ApplicationModal, box->frameGeometry().center(),
+                        Spoken(QAccessible::queryAccessibleInterface(box))});
         QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    }
+
+    static QStringList Spoken(QAccessibleInterface* node)
+    {
+        QStringList names;
+        if (!node)
+            return names;
+        names << node->text(QAccessible::Name);
+        for (int i = 0; i < node->childCount(); ++i)
+            names << Spoken(node->child(i));
+        return names;
+    }
+
+    static bool WindowManagerRuns()
+    {
+        static const bool runs = [] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id #");
+        }();
+        return runs;
     }
 
     QTimer poll_;

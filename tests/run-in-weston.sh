@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a command as a Wayland client of a private weston on its headless backend, with no X
+# display, and Qt on its wayland platform.
+set -euo pipefail
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+socket=quwei-test-$$
+XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
+    --idle-time=0 >"$runtime/weston.log" 2>&1 &
+compositor=$!
+trap 'kill "$compositor" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
+
+for _ in $(seq 200); do
+    [ -S "$runtime/$socket" ] && break
+    kill -0 "$compositor" 2>/dev/null || { cat "$runtime/weston.log" >&2; echo "weston did not start" >&2; exit 1; }
+    sleep 0.05
+done
+[ -S "$runtime/$socket" ] || { echo "weston did not become ready" >&2; exit 1; }
+
+unset DISPLAY
+export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+dbus-run-session -- "$@"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The viewer on a private accessibility bus (run under tests/run-in-xvfb.sh, which gives it a
+# session bus of its own), read and driven through AT-SPI by tests/window_atspi.py.
+set -euo pipefail
+
+viewer=$1
+script=$2
+# The bus daemons must not hold the test's output open after it ends.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+launcher=$!
+viewer_pid=""
+stop() {
+    [ -z "$viewer_pid" ] || kill "$viewer_pid" 2>/dev/null
+    pkill -P "$launcher" 2>/dev/null
+    kill "$launcher" 2>/dev/null
+    true
+}
+trap stop EXIT
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$viewer" >/dev/null 2>&1 &
+viewer_pid=$!
+/usr/bin/python3 "$script"
