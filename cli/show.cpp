@@ -347,14 +347,6 @@ Lookup LookUp(Notation notation, std::string_view value)
     return Utf8Lookup(value);
 }
 
-std::string Utf8Of(char32_t c)
-{
-    char utf8[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(c));
-    return {utf8, static_cast<std::size_t>(length)};
-}
-
 } // namespace
 
 int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostream& out, std::ostream& err)
@@ -396,7 +388,7 @@ int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostr
         err << "quwei: " << value << ' ' << lookup.why << '\n';
         return kExitNoCell;
     }
-    ShowCharacter(lookup.c, Utf8Of(lookup.c), form, out);
+    ShowCharacter(lookup.c, codepage::Utf8(lookup.c), form, out);
     return kExitFilled;
 }
 

@@ -75,14 +75,6 @@ std::vector<bool> Cp936Repertoire()
     return held;
 }
 
-std::string Utf8(char32_t c)
-{
-    char utf8[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(c));
-    return {utf8, static_cast<std::size_t>(length)};
-}
-
 } // namespace
 
 bool IsAssigned(Cell cell)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,15 @@ Utf8End ForEachCharacter(Read&& read, Each&& each)
         std::memmove(buffer.data(), buffer.data() + i, kept);
         base += static_cast<std::uint64_t>(i);
     }
+}
+
+// The UTF-8 bytes of a scalar value.
+inline std::string Utf8(char32_t c)
+{
+    char utf8[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(utf8, length, static_cast<UChar32>(c));
+    return {utf8, static_cast<std::size_t>(length)};
 }
 
 // A reader of a text held in memory, for ForEachCharacter.
