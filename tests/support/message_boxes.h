@@ -45,7 +45,8 @@ private:
         if (!QTest::qWaitForWindowExposed(box))
             qWarning("the message box was never exposed");
         const auto framed = [box] { return box->frameGeometry() != box->geometry(); };
-        for (int still = 0, waited = 0; WindowManagerRuns() && still < 3 && waited < 3000; waited += 30) {
+        // Still for longer than the program waits between two moves of a box that has not settled.
+        for (int still = 0, waited = 0; WindowManagerRuns() && still < 10 && waited < 4000; waited += 30) {
             const QRect before = box->frameGeometry();
             QTest::qWait(30);
             still = framed() && box->frameGeometry() == before ? still + 1 : 0;
