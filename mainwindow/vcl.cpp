@@ -152,9 +152,8 @@ bool FramePlacement::eventFilter(QObject*, QEvent* event)
 // manager may still be framing and placing it, a dialog especially, and a dialog may still be
 // taking its final size. A window manager busy with the window may pass over a move, so one that
 // has not taken is made again after a pause, a few times at most; from then on the window stays
-// where the user puts it.
-// The frame is asked of the native window itself: the widget's notion of it is brought up to
-// date only by events that a window manager's framing need not send.
+// where the user puts it. The frame is asked of the native window itself: the widget's notion of
+// it is brought up to date only by events that a window manager's framing need not send.
 void FramePlacement::Check()
 {
     constexpr int kMostMoves = 15;

@@ -10,7 +10,7 @@ socket=quwei-test-$$
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 \
     --idle-time=0 >"$runtime/weston.log" 2>&1 &
 compositor=$!
-trap 'kill "$compositor" 2>/dev/null; wait 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill "$compositor" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$runtime"' EXIT
 
 for _ in $(seq 200); do
     [ -S "$runtime/$socket" ] && break

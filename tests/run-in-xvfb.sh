@@ -16,7 +16,7 @@ ready=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 manager=""
-trap '[ -z "$manager" ] || kill "$manager" 2>/dev/null; kill "$server" 2>/dev/null; wait 2>/dev/null; rm -f "$ready" "$ready.openbox"' EXIT
+trap '[ -z "$manager" ] || kill "$manager" 2>/dev/null || true; kill "$server" 2>/dev/null || true; wait 2>/dev/null; rm -f "$ready" "$ready.openbox"' EXIT
 
 # Xvfb writes its display number once it accepts clients.
 for _ in $(seq 200); do

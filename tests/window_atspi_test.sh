@@ -10,11 +10,11 @@ script=$2
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
 viewer_pid=""
+# Whatever has already ended is no failure of the test.
 stop() {
-    [ -z "$viewer_pid" ] || kill "$viewer_pid" 2>/dev/null
-    pkill -P "$launcher" 2>/dev/null
-    kill "$launcher" 2>/dev/null
-    true
+    [ -z "$viewer_pid" ] || kill "$viewer_pid" 2>/dev/null || true
+    pkill -P "$launcher" 2>/dev/null || true
+    kill "$launcher" 2>/dev/null || true
 }
 trap stop EXIT
 
