@@ -45,18 +45,22 @@ CellCodes CodesOf(Cell cell)
             codepage::IsAssigned(cell)};
 }
 
-// Every code of one character.
+// What every form shows of one character.
 struct Description {
     char32_t c;
     std::string utf8;
     codepage::Placement placement;
     std::optional<CellCodes> cell;
+
+    std::string CodePoint() const { return CodePointName(c); }
+};
+
+// The codes only the labelled and JSON forms show, worked out only for them.
+struct OtherCodes {
     std::string gb18030; // every scalar value has GB 18030 bytes
     std::optional<std::string> big5;
     std::string utf16;
     std::string name;
-
-    std::string CodePoint() const { return CodePointName(c); }
 };
 
 std::string Utf16Hex(char32_t c)
@@ -76,15 +80,14 @@ Description Describe(char32_t c, std::string_view utf8)
     std::optional<CellCodes> cell;
     if (placement.cell)
         cell = CodesOf(*placement.cell);
+    return {c, std::string(utf8), std::move(placement), std::move(cell)};
+}
+
+OtherCodes OtherCodesOf(char32_t c)
+{
     const std::optional<std::string> big5 = codepage::Encode(codepage::Encoding::Big5, c);
-    return {c,
-            std::string(utf8),
-            std::move(placement),
-            std::move(cell),
-            Hex(codepage::Encode(codepage::Encoding::Gb18030, c).value_or(""), " "),
-            big5 ? std::optional(Hex(*big5, " ")) : std::nullopt,
-            Utf16Hex(c),
-            codepage::UnicodeName(c)};
+    return {Hex(codepage::Encode(codepage::Encoding::Gb18030, c).value_or(""), " "),
+            big5 ? std::optional(Hex(*big5, " ")) : std::nullopt, Utf16Hex(c), codepage::UnicodeName(c)};
 }
 
 // What the line says of a character without a cell of the grid.
@@ -121,8 +124,9 @@ void PrintLine(const Description& d, std::ostream& out)
 void PrintAll(const Description& d, std::ostream& out)
 {
     // The labels are padded to one display width; a CJK character takes two columns.
+    const OtherCodes other = OtherCodesOf(d.c);
     const auto row = [&](const char* label, const std::string& value) { out << "  " << label << value << '\n'; };
-    out << Visible(d.c, d.utf8) << "  " << d.CodePoint() << "  " << d.name << '\n';
+    out << Visible(d.c, d.utf8) << "  " << d.CodePoint() << "  " << other.name << '\n';
     if (const std::optional<CellCodes>& cell = d.cell) {
         row("区位码    ", cell->quwei);
         row("国标码    ", cell->guobiao);
@@ -135,9 +139,9 @@ void PrintAll(const Description& d, std::ostream& out)
         row("GB 2312   ", Uncelled(d));
     }
     row("UTF-8     ", Hex(d.utf8, " "));
-    row("UTF-16    ", d.utf16);
-    row("GB 18030  ", d.gb18030);
-    row("Big5      ", d.big5.value_or("none (not in code page 950)"));
+    row("UTF-16    ", other.utf16);
+    row("GB 18030  ", other.gb18030);
+    row("Big5      ", other.big5.value_or("none (not in code page 950)"));
     row("C         ", CEscape(d.c));
     row("HTML      ", HtmlEscape(d.c));
     row("URL       ", UrlEscape(d.utf8));
@@ -145,10 +149,11 @@ void PrintAll(const Description& d, std::ostream& out)
 
 void PrintJson(const Description& d, std::ostream& out)
 {
-    Json object{{"char", d.utf8},         {"codepoint", d.CodePoint()},
-                {"utf8", Hex(d.utf8, " ")}, {"utf16", d.utf16},
-                {"gb18030", d.gb18030},   {"big5", d.big5 ? Json(*d.big5) : Json(nullptr)},
-                {"name", d.name},         {"c_escape", CEscape(d.c)},
+    const OtherCodes other = OtherCodesOf(d.c);
+    Json object{{"char", d.utf8},          {"codepoint", d.CodePoint()},
+                {"utf8", Hex(d.utf8, " ")}, {"utf16", other.utf16},
+                {"gb18030", other.gb18030}, {"big5", other.big5 ? Json(*other.big5) : Json(nullptr)},
+                {"name", other.name},       {"c_escape", CEscape(d.c)},
                 {"html", HtmlEscape(d.c)}, {"url", UrlEscape(d.utf8)}};
     if (const std::optional<CellCodes>& cell = d.cell) {
         object.update(Json{{"gb2312", true},          {"assigned", cell->assigned}, {"quwei", cell->quwei},

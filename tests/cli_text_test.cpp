@@ -32,9 +32,9 @@ struct TextCase {
     std::string err;
 };
 
-class ShowInput : public testing::TestWithParam<TextCase> {};
+class TextCommands : public testing::TestWithParam<TextCase> {};
 
-TEST_P(ShowInput, PrintsOneLineForEachCharacterRead)
+TEST_P(TextCommands, GiveTheirOutputAndExitCode)
 {
     const Result result = Quwei(GetParam().args, GetParam().input);
     EXPECT_EQ(result.code, GetParam().code);
@@ -42,8 +42,9 @@ TEST_P(ShowInput, PrintsOneLineForEachCharacterRead)
     EXPECT_EQ(result.err, GetParam().err);
 }
 
+// show: one line for each character read.
 INSTANTIATE_TEST_SUITE_P(
-    Table, ShowInput,
+    Show, TextCommands,
     testing::ValuesIn(std::vector<TextCase>{
         {"NoText", {"show"}, "啊\n", kExitFilled, kALine + kNewlineLine, ""},
         {"Dash", {"show", "-"}, "啊\t啊", kExitFilled, kALine + kTabLine + kALine, ""},
@@ -82,21 +83,12 @@ TEST(ShowInput, ALargeTextGivesOneLinePerCharacter)
 
 // ---- quwei check
 
-class CheckInput : public testing::TestWithParam<TextCase> {};
-
-TEST_P(CheckInput, ListsWhatTheCharacterSetLacks)
-{
-    const Result result = Quwei(GetParam().args, GetParam().input);
-    EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.err, GetParam().err);
-}
-
 // Every reason, each character once at its first place, with its count.
 const std::string kMixed = "a丂\n啊丂😀\n\uE000ⅰ€";
 
+// check: what the character set lacks.
 INSTANTIATE_TEST_SUITE_P(
-    Table, CheckInput,
+    Check, TextCommands,
     testing::ValuesIn(std::vector<TextCase>{
         {"AllInGb2312", {"check"}, "啊，中文！\nabc\n", kExitFilled, "",
          "quwei: 10 characters checked; GB 2312 holds every one\n"},
