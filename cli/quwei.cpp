@@ -5,13 +5,16 @@
 #include "cli/check.h"
 #include "cli/show.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <exception>
+#include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -25,6 +28,7 @@
 
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
+#include "codepage/encodings.h"
 #include "codepage/utf8.h"
 #include "conversion/conversions.h"
 #include "conversion/fillfields.h"
@@ -33,23 +37,31 @@
 namespace quwei::cli {
 namespace {
 
+struct Operand {
+    const char* name;
+    const char* help;
+};
+
 struct Command {
     const char* name;
     const char* summary;
     Conversion conversion;
-    std::array<const char*, 3> operands; // one per source field, in the order of the sources
+    std::array<Operand, 3> operands; // one per source field, in the order of the sources
+    const char* example;             // the operands of a call
 };
 
 const std::array<Command, 6> kCommands{{
-    {"rowcell", "区位组: from the row and cell, two hexadecimal digits each (Edit1, Edit2)", kConversions[0],
-     {"ROW", "CELL"}},
-    {"euc", "内码组: from the high and low byte of the internal code, two hexadecimal digits each (Edit4, Edit3)",
-     kConversions[1], {"HIGH", "LOW"}},
-    {"char", "汉字组: from the character itself (Edit6)", kConversions[2], {"TEXT"}},
-    {"decimal", "十转换: from the sequence number in decimal (Edit7)", kConversions[3], {"TEXT"}},
-    {"letters", "26转换: from the sequence number as three letters A to Z (Edit5)", kConversions[4], {"TEXT"}},
-    {"digits", "26进制数字组: from the three base-26 digits, two hexadecimal digits each (Edit8, Edit9, Edit10)",
-     kConversions[5], {"D0", "D1", "D2"}},
+    {"rowcell", "区位组: from the row and cell, two hexadecimal digits each", kConversions[0],
+     {{{"ROW", "区码, the row, as 10"}, {"CELL", "位码, the cell, as 01"}}}, "10 01"},
+    {"euc", "内码组: from the two bytes of the internal code, two hexadecimal digits each", kConversions[1],
+     {{{"HIGH", "高位, the high byte, as B0"}, {"LOW", "低位, the low byte, as A1"}}}, "B0 A1"},
+    {"char", "汉字组: from the character itself", kConversions[2], {{{"TEXT", "汉字, one character, as 啊"}}}, "啊"},
+    {"decimal", "顺序组 十转换: from the sequence number in decimal", kConversions[3],
+     {{{"TEXT", "十进, as 1410, $586 or 0x586"}}}, "1410"},
+    {"letters", "顺序组 26转换: from the sequence number as three letters A to Z", kConversions[4],
+     {{{"TEXT", "26进, as CCG"}}}, "CCG"},
+    {"digits", "26进制数字组: from the three base-26 digits, two hexadecimal digits each", kConversions[5],
+     {{{"D1", "第1位, as 02"}, {"D2", "第2位, as 02"}, {"D3", "第3位, as 06"}}}, "02 02 06"},
 }};
 
 // The output keys, in the order the fields are written.
@@ -145,7 +157,7 @@ int Convert(const Command& command, std::span<const std::string> operands, bool 
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const std::optional<std::string> bytes = codepage::ToCp936(operands[i]);
         if (!bytes) {
-            err << "quwei: " << command.operands[i] << " is not valid UTF-8\n";
+            err << "quwei: " << command.operands[i].name << " is not valid UTF-8\n";
             return kExitUsage;
         }
         fields.texts[Index(command.conversion.sources[i])] = *bytes;
@@ -200,15 +212,214 @@ int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
     return kExitFilled;
 }
 
+// Help that reads at a glance: every line within 80 columns, a CJK character counted as two,
+// each description wrapped under its own column.
+class Help final : public CLI::Formatter {
+public:
+    Help() { column_width(kColumn); }
+
+    std::string make_description(const CLI::App* app) const override
+    {
+        return Wrapped(app->get_description(), 0) + "\n";
+    }
+    std::string make_footer(const CLI::App* app) const override
+    {
+        return app->get_footer().empty() ? std::string() : Wrapped(app->get_footer(), 0) + "\n";
+    }
+    std::string make_subcommand(const CLI::App* sub) const override
+    {
+        return Entry(sub->get_display_name(true), sub->get_description());
+    }
+    std::string make_option(const CLI::Option* option, bool positional) const override
+    {
+        // The usage line already shows which operands are required; a list of them says so with "...".
+        const std::string opts = !positional ? make_option_opts(option)
+                                 : option->get_expected_max() > 1 ? " ..."
+                                                                  : "";
+        return Entry(make_option_name(option, positional) + opts, make_option_desc(option));
+    }
+
+private:
+    static constexpr std::size_t kWidth = 80;
+    static constexpr std::size_t kColumn = 24;
+
+    static std::string Entry(const std::string& name, const std::string& description)
+    {
+        std::string entry = "  " + name;
+        if (codepage::DisplayWidth(entry) + 1 >= kColumn)
+            entry += "\n" + std::string(kColumn, ' ');
+        else
+            entry += std::string(kColumn - codepage::DisplayWidth(entry), ' ');
+        return entry + Wrapped(description, kColumn) + "\n";
+    }
+
+    // The words of `text` in lines of at most kWidth columns, each after the first indented by
+    // `indent`; a line break in the text starts a new line.
+    static std::string Wrapped(const std::string& text, std::size_t indent)
+    {
+        std::string wrapped;
+        std::size_t column = indent;
+        bool lineStart = true;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+            const std::string_view word = std::string_view(text).substr(start, end - start);
+            const std::size_t width = codepage::DisplayWidth(word);
+            if (!lineStart && column + 1 + width > kWidth) {
+                wrapped += "\n" + std::string(indent, ' ');
+                column = indent;
+                lineStart = true;
+            }
+            if (!lineStart) {
+                wrapped += ' ';
+                ++column;
+            }
+            wrapped += word;
+            column += width;
+            lineStart = false;
+            if (end < text.size() && text[end] == '\n') {
+                wrapped += "\n" + std::string(indent, ' ');
+                column = indent;
+                lineStart = true;
+            }
+            start = end + 1;
+        }
+        return wrapped;
+    }
+};
+
+// The calls scripts make most, a conversion with its operands as typed and the table, answered
+// without the parser of the whole command line, whose set-up costs more than the look-up: given
+// exactly the operands, none of them starting with '-'. Anything else goes to the parser.
+std::optional<int> RunDirect(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    bool json = false;
+    if (!args.empty() && std::string_view(args.front()) == "--json") {
+        json = true;
+        args = args.subspan(1);
+    }
+    if (args.empty() || std::ranges::any_of(args, [](const char* arg) { return arg[0] == '-'; }))
+        return std::nullopt;
+    const std::string_view name = args.front();
+    const std::span<const char* const> operands = args.subspan(1);
+    if (name == "table" && operands.empty()) {
+        PrintTable(out, json);
+        return kExitFilled;
+    }
+    for (const Command& command : kCommands) {
+        if (name == command.name && operands.size() == command.conversion.sources.size()) {
+            const std::vector<std::string> texts(operands.begin(), operands.end());
+            return Convert(command, texts, json, out, err);
+        }
+    }
+    return std::nullopt;
+}
+
+struct CodeOption {
+    const char* name;
+    Notation notation;
+    const char* help;
+};
+
+constexpr std::array<CodeOption, 7> kCodeOptions{{
+    {"--quwei", Notation::Quwei, "区位码 in four decimal digits, as 1601"},
+    {"--guobiao", Notation::Guobiao, "国标码 in four hexadecimal digits, as 3021"},
+    {"--neima", Notation::Neima, "内码 in four hexadecimal digits, as B0A1"},
+    {"--gb18030", Notation::Gb18030, "GB 18030 bytes (GB 18030-2005, as ICU 72 has it) in hexadecimal, as 9439FC36"},
+    {"--big5", Notation::Big5, "Big5 bytes (code page 950) in hexadecimal, as B0DA"},
+    {"--codepoint", Notation::CodePoint, "a code point, as U+554A, 554A, \\u554A or &#x554A;"},
+    {"--utf8", Notation::Utf8, "UTF-8 bytes in hexadecimal, with or without blanks, as E5958A"},
+}};
+
+// "one of TEXT, --quwei, ..., --utf8": what show takes, said once.
+std::string ShowTakes()
+{
+    std::string takes = "one of TEXT";
+    for (const CodeOption& option : kCodeOptions)
+        takes += std::string(", ") + option.name;
+    return takes;
+}
+
+std::string Joined(const std::vector<std::string>& words, const char* separator)
+{
+    std::string joined;
+    for (const std::string& word : words)
+        joined += (joined.empty() ? "" : separator) + word;
+    return joined;
+}
+
+// `quwei show --quwei 16 01`: a code written as two words, or a code and a TEXT together.
+int MisplacedOperands(const CodeOption& option, const std::string& code, const std::vector<std::string>& texts,
+                      std::ostream& err)
+{
+    const std::string whole = code + Joined(texts, "");
+    if (IsWellFormed(option.notation, whole)) {
+        err << "quwei: " << option.name << " takes its code as one word: write quwei show " << option.name << ' '
+            << whole << '\n';
+    } else {
+        err << "quwei: " << option.name << ' ' << code << " and TEXT " << Joined(texts, " ")
+            << " were both given: write quwei show " << option.name << ' ' << code << " and quwei show "
+            << Joined(texts, " ") << " apart\n";
+    }
+    return kExitUsage;
+}
+
+// `quwei rowcell 10 01 02`: more than the conversion's operands, or an option it does not have.
+int LeftOver(const Command& command, const std::vector<std::string>& rest, std::ostream& err)
+{
+    const auto option = std::ranges::find_if(rest, [](const std::string& word) { return word.starts_with('-'); });
+    if (option != rest.end()) {
+        err << "quwei: " << command.name << " has no option " << *option << " (quwei " << command.name
+            << " --help lists them; write -- before an operand that starts with -)\n";
+        return kExitUsage;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < command.conversion.sources.size(); ++i)
+        names += (i ? " " : "") + std::string(command.operands[i].name);
+    err << "quwei: " << command.name << " takes " << names << " and no more, as quwei " << command.name << ' '
+        << command.example << ": " << Joined(rest, " ") << " is left over\n";
+    return kExitUsage;
+}
+
+// Each TEXT in turn, `-` standard input; what goes wrong first decides the exit code, and a
+// usage error or a failed read ends the run.
+int ShowTexts(const std::vector<std::string>& texts, const Input& standardInput, ShowForm form, std::ostream& out,
+              std::ostream& err)
+{
+    if (texts.empty())
+        return ShowText(standardInput, "standard input", form, out, err);
+    int code = kExitFilled;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name = texts.size() == 1 ? "TEXT" : "TEXT " + std::to_string(i + 1);
+        const int shown = texts[i] == "-" ? ShowText(standardInput, "standard input", form, out, err)
+                                          : ShowText(codepage::TextReader(texts[i]), name, form, out, err);
+        if (shown == kExitUsage || shown == kExitFailure)
+            return shown;
+        if (code == kExitFilled)
+            code = shown;
+    }
+    return code;
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, const Input& standardInput, std::ostream& out, std::ostream& err)
 {
+    try {
+        if (const std::optional<int> code = RunDirect({argv + std::min(argc, 1), argv + argc}, out, err))
+            return *code;
+    } catch (const std::exception& failure) {
+        err << "quwei: " << failure.what() << '\n';
+        return kExitFailure;
+    }
+
     CLI::App app{"Shows every code of a GB 2312 character, found from any one of them.\n"
-                 "Each operand is one field's text exactly as typed; write -- before an operand that starts with -.\n"
-                 "Exit codes: 0 converted, 1 a check failed (its message on standard error), 2 usage,\n"
-                 "3 the code names no cell, 4 the code page converter is missing.",
+                 "Each operand is one field's text exactly as typed; write -- before an operand that starts "
+                 "with -.\n"
+                 "Exit codes: 0 converted, 1 a check failed (its message on standard error), 2 usage, 3 the code "
+                 "names no cell, 4 the code page converter is missing.",
                  "quwei"};
+    app.formatter(std::make_shared<Help>());
     bool json = false;
     app.add_flag("--json", json, "print one JSON object (with table: one per line)");
     app.set_version_flag("--version", "quwei " QUWEI_VERSION);
@@ -220,58 +431,40 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
         CLI::App* sub = app.add_subcommand(command.name, command.summary)->fallthrough();
         operands[i].resize(command.conversion.sources.size());
         for (std::size_t k = 0; k < operands[i].size(); ++k)
-            sub->add_option(command.operands[k], operands[i][k])->required();
+            sub->add_option(command.operands[k].name, operands[i][k], command.operands[k].help)->required();
         subcommands.push_back(sub);
     }
     CLI::App* table = app.add_subcommand("table", "every cell of the grid, one line each, in sequence order")
                           ->fallthrough();
 
-    CLI::App* show = app.add_subcommand("show", "one line for each character of TEXT (or of standard input) with "
-                                                "its 区位码, 国标码, 内码, the window's notations, the code point "
-                                                "and UTF-8; or the character of one of those codes")
+    CLI::App* show = app.add_subcommand("show", "each character of TEXT, or of standard input, with its 区位码, "
+                                                "国标码, 内码 and every other code; or the character of a code")
                          ->fallthrough();
-    std::string showText;
+    show->footer("Takes " + ShowTakes() + ".");
+    std::vector<std::string> showTexts;
     bool showAll = false;
     show->add_flag("--all", showAll, "every code of each character, labelled, a block each");
-    struct CodeOption {
-        const char* name;
-        Notation notation;
-        const char* help;
-    };
-    const std::array<CodeOption, 7> kCodeOptions{{
-        {"--quwei", Notation::Quwei, "区位码 in four decimal digits, as 1601"},
-        {"--guobiao", Notation::Guobiao, "国标码 in four hexadecimal digits, as 3021"},
-        {"--neima", Notation::Neima, "内码 in four hexadecimal digits, as B0A1"},
-        {"--gb18030", Notation::Gb18030, "GB 18030 (GB 18030-2005, as ICU 72 has it) bytes in hexadecimal, as 9439FC36"},
-        {"--big5", Notation::Big5, "Big5 (code page 950) bytes in hexadecimal, as B0DA"},
-        {"--codepoint", Notation::CodePoint, "a code point, as U+554A, 554A, \\u554A or &#x554A;"},
-        {"--utf8", Notation::Utf8, "UTF-8 bytes in hexadecimal, with or without blanks, as E5958A"},
-    }};
     std::array<std::string, kCodeOptions.size()> showCodes;
-    std::vector<CLI::Option*> showOptions{
-        show->add_option("TEXT", showText, "the characters to show; left out or -, standard input")};
+    show->add_option("TEXT", showTexts, "the characters to show, each TEXT in turn; none or -, standard input");
+    std::array<CLI::Option*, kCodeOptions.size()> codeOptions{};
     for (std::size_t i = 0; i < kCodeOptions.size(); ++i)
-        showOptions.push_back(show->add_option(kCodeOptions[i].name, showCodes[i], kCodeOptions[i].help));
-    for (CLI::Option* option : showOptions) {
-        for (CLI::Option* other : showOptions) {
-            if (other != option)
-                option->excludes(other);
-        }
-    }
+        codeOptions[i] = show->add_option(kCodeOptions[i].name, showCodes[i], kCodeOptions[i].help)->type_name("CODE");
 
     CLI::App* chart = app.add_subcommand("chart", "the whole 94 x 94 grid as one self-contained HTML page, "
                                                   "to look at in a browser and to print on A4")
                           ->fallthrough();
     std::string chartFile;
-    chart->add_option("-o,--output", chartFile, "write the page to FILE instead of standard output");
+    chart->add_option("-o,--output", chartFile, "write the page to FILE instead of standard output")
+        ->type_name("FILE");
 
-    CLI::App* check = app.add_subcommand("check", "each distinct character of the files (or of standard input) "
+    CLI::App* check = app.add_subcommand("check", "each distinct character of the files, or of standard input, "
                                                   "that GB 2312 lacks, at its first place, with its count and why")
                           ->fallthrough();
     std::vector<std::string> checkFiles;
     check->add_option("FILE", checkFiles, "the UTF-8 texts to check; none or -, standard input");
     codepage::Charset charset = codepage::Charset::Gb2312;
     check->add_option("--charset", charset, "the character set to check against: gb2312 (the default) or cp936")
+        ->type_name("SET")
         ->transform(CLI::CheckedTransformer(
             std::map<std::string, codepage::Charset>{{"gb2312", codepage::Charset::Gb2312},
                                                      {"cp936", codepage::Charset::Cp936}},
@@ -279,6 +472,12 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::ExtrasError& error) {
+        for (std::size_t i = 0; i < kCommands.size(); ++i) {
+            if (subcommands[i]->parsed())
+                return LeftOver(kCommands[i], app.remaining(), err);
+        }
+        return app.exit(error, out, err) == 0 ? kExitFilled : kExitUsage;
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err) == 0 ? kExitFilled : kExitUsage;
     }
@@ -286,13 +485,22 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
     try {
         if (show->parsed()) {
             const ShowForm form = json ? ShowForm::Json : showAll ? ShowForm::All : ShowForm::Line;
+            std::vector<std::size_t> given;
             for (std::size_t i = 0; i < kCodeOptions.size(); ++i) {
-                if (showOptions[i + 1]->count() > 0)
-                    return ShowCode(kCodeOptions[i].notation, showCodes[i], form, out, err);
+                if (codeOptions[i]->count() > 0)
+                    given.push_back(i);
             }
-            if (showOptions[0]->count() == 0 || showText == "-")
-                return ShowText(standardInput, "standard input", form, out, err);
-            return ShowText(codepage::TextReader(showText), "TEXT", form, out, err);
+            if (given.empty())
+                return ShowTexts(showTexts, standardInput, form, out, err);
+            if (given.size() > 1) {
+                err << "quwei: " << kCodeOptions[given[0]].name << " and " << kCodeOptions[given[1]].name
+                    << " were both given: show takes one code, or TEXT\n";
+                return kExitUsage;
+            }
+            const std::size_t i = given.front();
+            if (!showTexts.empty())
+                return MisplacedOperands(kCodeOptions[i], showCodes[i], showTexts, err);
+            return ShowCode(kCodeOptions[i].notation, showCodes[i], form, out, err);
         }
         if (chart->parsed())
             return WriteChartTo(chartFile, out, err);

@@ -379,6 +379,8 @@ int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostr
     return allInGrid ? kExitFilled : kExitNoCell;
 }
 
+bool IsWellFormed(Notation notation, std::string_view value) { return LookUp(notation, value).kind != Lookup::Kind::Malformed; }
+
 int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostream& out, std::ostream& err)
 {
     const NotationForm notationForm = FormOf(notation);

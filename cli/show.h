@@ -33,6 +33,9 @@ enum class Notation {
     Utf8,      // the UTF-8 bytes, with or without blanks: E5958A
 };
 
+// Whether the value has the form of a code of the notation, whether or not it names a character.
+bool IsWellFormed(Notation notation, std::string_view value);
+
 // The character a code names, printed as ShowText prints it. Gives the exit code: kExitUsage with
 // one line on `err` for a malformed code, kExitNoCell with one for a code that names no
 // character.

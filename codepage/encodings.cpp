@@ -10,6 +10,8 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/utf16.h>
 
+#include "codepage/utf8.h"
+
 namespace quwei::codepage {
 namespace {
 
@@ -88,5 +90,17 @@ std::string UnicodeName(char32_t c)
 }
 
 bool IsAssignedInUnicode(char32_t c) { return u_charType(static_cast<UChar32>(c)) != U_UNASSIGNED; }
+
+std::size_t DisplayWidth(std::string_view utf8)
+{
+    std::size_t columns = 0;
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const UChar32 c = NextCharacter(utf8.data(), i, length);
+        const auto width = c < 0 ? U_EA_NEUTRAL : u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+        columns += width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+    }
+    return columns;
+}
 
 } // namespace quwei::codepage

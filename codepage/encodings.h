@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ std::u16string Utf16(char32_t c);
 // The character's name in Unicode, as CJK UNIFIED IDEOGRAPH-554A; for one without a name, such
 // as a control character, ICU's label of it, as <control-000A>.
 std::string UnicodeName(char32_t c);
+
+// The columns a terminal gives UTF-8 text: two for each wide or full-width character (East Asian
+// Width W or F), one for any other character and for each byte that forms none.
+std::size_t DisplayWidth(std::string_view utf8);
 
 // Whether Unicode assigns the code point (private use counts; noncharacters and unassigned do not).
 bool IsAssignedInUnicode(char32_t c);

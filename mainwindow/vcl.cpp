@@ -141,14 +141,16 @@ FramePlacement::FramePlacement(QWidget* window, std::function<QPoint(QRect frame
 
 bool FramePlacement::eventFilter(QObject*, QEvent* event)
 {
-    if (event->type() == QEvent::Show && !sinceShown_.isValid()) {
-        sinceShown_.start();
+    // Until the window is first exposed the window manager has not framed it: on a busy machine
+    // that can take longer than the settling itself.
+    if (event->type() == QEvent::Show && !sinceExposed_.isValid())
         tick_.start(25);
-    }
+    else if (event->type() == QEvent::Hide && !sinceExposed_.isValid())
+        tick_.stop();
     return false;
 }
 
-// For a short while after the window shows, it is put back wherever it is found: the window
+// For a short while after the window is first exposed, it is put back wherever it is found: the window
 // manager may still be framing and placing it, a dialog especially, and a dialog may still be
 // taking its final size. A window manager busy with the window may pass over a move, so one that
 // has not taken is made again after a pause, a few times at most; from then on the window stays
@@ -160,7 +162,12 @@ void FramePlacement::Check()
     constexpr qint64 kSettleMilliseconds = 3000;
     constexpr qint64 kPauseMilliseconds = 150;
     QWindow* const native = window_->windowHandle();
-    if (sinceShown_.elapsed() > kSettleMilliseconds || moves_ >= kMostMoves || !native) {
+    if (native && !sinceExposed_.isValid()) {
+        if (!native->isExposed())
+            return;
+        sinceExposed_.start();
+    }
+    if (!native || sinceExposed_.elapsed() > kSettleMilliseconds || moves_ >= kMostMoves) {
         tick_.stop();
         return;
     }

@@ -80,7 +80,7 @@ inline constexpr unsigned SWP_NOACTIVATE = 0x0010;
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, unsigned flags);
 
 // Keeps a top-level window's outer corner, frame included, at `corner(frame)` while it settles
-// after it shows. Qt learns the frame only once a window manager has framed the window, and until then
+// after it is first exposed. Qt learns the frame only once a window manager has framed the window, and until then
 // puts the client's corner at the place asked; without a window manager the corners are one.
 class FramePlacement final : public QObject {
 public:
@@ -94,7 +94,7 @@ private:
 
     QWidget* window_;
     std::function<QPoint(QRect frame)> corner_;
-    QElapsedTimer sinceShown_;
+    QElapsedTimer sinceExposed_;
     QElapsedTimer sinceMove_;
     QTimer tick_;
     int moves_ = 0;

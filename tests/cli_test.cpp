@@ -12,6 +12,7 @@
 #include "cli/quwei.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
+#include "codepage/encodings.h"
 #include "tests/support/param_name.h"
 #include "tests/support/run_quwei.h"
 
@@ -122,6 +123,73 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing_support::ByName{});
 
+// Mistakes a user makes, each answered with what to write instead.
+INSTANTIATE_TEST_SUITE_P(
+    Misplaced, Failures,
+    testing::ValuesIn(std::vector<FailureCase>{
+        {"CodeInTwoWords", {"show", "--quwei", "16", "01"}, kExitUsage,
+         "quwei: --quwei takes its code as one word: write quwei show --quwei 1601\n"},
+        {"Utf8BytesUnquoted", {"show", "--utf8", "E5", "95", "8A"}, kExitUsage,
+         "quwei: --utf8 takes its code as one word: write quwei show --utf8 E5958A\n"},
+        {"CodeAndText", {"show", "--quwei", "1601", "啊"}, kExitUsage,
+         "quwei: --quwei 1601 and TEXT 啊 were both given: write quwei show --quwei 1601 and quwei show 啊 apart\n"},
+        {"TwoCodes", {"show", "--quwei", "1601", "--neima", "B0A1"}, kExitUsage,
+         "quwei: --quwei and --neima were both given: show takes one code, or TEXT\n"},
+        {"ThirdOperand", {"rowcell", "10", "01", "02"}, kExitUsage,
+         "quwei: rowcell takes ROW CELL and no more, as quwei rowcell 10 01: 02 is left over\n"},
+        {"UnknownOptionOfAConversion", {"char", "--verbose", "啊"}, kExitUsage,
+         "quwei: char has no option --verbose (quwei char --help lists them; write -- before an operand that "
+         "starts with -)\n"},
+    }),
+    testing_support::ByName{});
+
+// The calls answered without the full parser answer exactly as the parser does: `--` sends the
+// same call through it.
+TEST(Quwei, DirectCallsAnswerAsTheParserDoes)
+{
+    const std::vector<std::vector<std::string>> calls{
+        {"rowcell", "10", "01"}, {"rowcell", "02", "00"}, {"euc", "B0", "A1"}, {"euc", "FF", ""},
+        {"char", "啊"},           {"char", "啊啊"},         {"decimal", "188"},  {"decimal", "x"},
+        {"letters", "CCG"},       {"digits", "02", "02", "06"}, {"char", "\xB0\xA1"},
+    };
+    for (const bool json : {false, true}) {
+        for (const std::vector<std::string>& call : calls) {
+            std::vector<std::string> direct = call;
+            std::vector<std::string> parsed = call;
+            parsed.insert(parsed.begin() + 1, "--");
+            if (json) {
+                direct.insert(direct.begin(), "--json");
+                parsed.insert(parsed.begin(), "--json");
+            }
+            SCOPED_TRACE(testing::PrintToString(parsed));
+            const Result fast = Quwei(direct);
+            const Result full = Quwei(parsed);
+            EXPECT_EQ(fast.code, full.code);
+            EXPECT_EQ(fast.out, full.out);
+            EXPECT_EQ(fast.err, full.err);
+        }
+    }
+}
+
+// Every help text in the words a user knows, each line within 80 columns of a terminal.
+TEST(Quwei, HelpFitsATerminalAndNamesNoInternals)
+{
+    for (const char* command : {"", "rowcell", "euc", "char", "decimal", "letters", "digits", "table", "show",
+                                "chart", "check"}) {
+        SCOPED_TRACE(command);
+        const Result help = *command ? Quwei({command, "--help"}) : Quwei({"--help"});
+        ASSERT_EQ(help.code, kExitFilled);
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(codepage::DisplayWidth(line), 80u) << line;
+        EXPECT_EQ(help.out.find("Edit"), std::string::npos);
+        EXPECT_EQ(help.out.find("Excludes"), std::string::npos);
+    }
+    const std::string show = Quwei({"show", "--help"}).out;
+    const std::string once = "Takes one of TEXT, --quwei, --guobiao, --neima, --gb18030, --big5, --codepoint,\n--utf8.";
+    EXPECT_NE(show.find(once), std::string::npos) << show;
+}
+
 TEST(Quwei, HelpAndVersionSucceed)
 {
     const Result help = Quwei({"--help"});
@@ -198,6 +266,27 @@ TEST(QuweiTable, AsJsonLinesHasTheSameKeys)
 }
 
 // ---- quwei show
+
+// Any number of TEXT operands, each shown in turn, as echo prints its operands; - is standard input.
+TEST(QuweiShow, ShowsEachTextInTurn)
+{
+    const std::string hao = Quwei({"show", "号"}).out;
+    const std::string zhong = Quwei({"show", "中"}).out;
+    const Result both = Quwei({"show", "号", "中"});
+    EXPECT_EQ(both.code, kExitFilled);
+    EXPECT_EQ(both.out, hao + zhong);
+    const Result piped = Quwei({"show", "号", "-", "中"}, "啊");
+    EXPECT_EQ(piped.out, hao + Quwei({"show", "啊"}).out + zhong);
+    // One outside the grid decides the exit code; the others are still shown.
+    const Result outside = Quwei({"show", "丂", "号"});
+    EXPECT_EQ(outside.code, kExitNoCell);
+    EXPECT_EQ(outside.out, Quwei({"show", "丂"}).out + hao);
+    // Invalid UTF-8 names the operand and ends the run; what was printed before it stands.
+    const Result invalid = Quwei({"show", "号", "\xB0\xA1", "中"});
+    EXPECT_EQ(invalid.code, kExitUsage);
+    EXPECT_EQ(invalid.out, hao);
+    EXPECT_EQ(invalid.err, "quwei: TEXT 2 is not valid UTF-8 at byte 1 (counted from 1)\n");
+}
 
 struct ShowCase {
     std::string name;
@@ -290,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"QuweiSigned", {"show", "--quwei", "+601"}, kExitUsage, "--quwei takes four decimal digits"},
         {"GuobiaoNotHex", {"show", "--guobiao", "30G1"}, kExitUsage, "--guobiao takes four hexadecimal digits"},
         {"NeimaTooLong", {"show", "--neima", "B0A1A1"}, kExitUsage, "--neima takes four hexadecimal digits"},
-        {"TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage, "excludes"},
+        {"TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage,
+         "quwei: --neima B0A1 and TEXT 啊 were both given: write quwei show --neima B0A1 and quwei show 啊 apart\n"},
         {"CheckUnknownCharset", {"check", "--charset", "big5"}, kExitUsage, "--charset"},
         {"InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage, "TEXT is not valid UTF-8 at byte 1 (counted from 1)"},
         {"QuweiRow95", {"show", "--quwei", "9501"}, kExitNoCell,

@@ -79,7 +79,7 @@ exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/applications/example.quwei.V
 [ "$(command -v "$exec")" = /usr/bin/quwei-viewer ] || { echo "the desktop entry's Exec=$exec is not the installed program" >&2; exit 1; }
 "$source_dir/tests/run-in-xvfb.sh" 1024x768 bash -c '
     /usr/bin/quwei-viewer & viewer=$!
-    timeout 20 xdotool search --sync --name "^汉字内码－区位码查看器$" >/dev/null; found=$?
+    timeout 60 xdotool search --sync --name "^汉字内码－区位码查看器$" >/dev/null; found=$?
     kill "$viewer"; exit "$found"' || { echo "the installed quwei-viewer opened no window" >&2; exit 1; }
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quwei >/dev/null

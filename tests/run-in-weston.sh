@@ -3,6 +3,8 @@
 # Runs a command as a Wayland client of a private weston on its headless backend, with no X
 # display, and Qt on its wayland platform.
 set -euo pipefail
+# shellcheck source=support/wait.sh
+. "$(dirname "${BASH_SOURCE[0]}")/support/wait.sh"
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -12,12 +14,12 @@ XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket"
 compositor=$!
 trap 'kill "$compositor" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$runtime"' EXIT
 
-for _ in $(seq 200); do
-    [ -S "$runtime/$socket" ] && break
+weston_ready() {
+    [ -S "$runtime/$socket" ] && return 0
     kill -0 "$compositor" 2>/dev/null || { cat "$runtime/weston.log" >&2; echo "weston did not start" >&2; exit 1; }
-    sleep 0.05
-done
-[ -S "$runtime/$socket" ] || { echo "weston did not become ready" >&2; exit 1; }
+    return 1
+}
+wait_until "weston to open its socket" weston_ready
 
 unset DISPLAY
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland

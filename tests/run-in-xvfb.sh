@@ -3,6 +3,8 @@
 # Runs a command against a private Xvfb server with a screen of the given size (WIDTHxHEIGHT),
 # with --openbox under the openbox window manager.
 set -euo pipefail
+# shellcheck source=support/wait.sh
+. "$(dirname "${BASH_SOURCE[0]}")/support/wait.sh"
 
 wm=""
 if [ "${1:-}" = --openbox ]; then
@@ -19,12 +21,12 @@ manager=""
 trap '[ -z "$manager" ] || kill "$manager" 2>/dev/null || true; kill "$server" 2>/dev/null || true; wait 2>/dev/null; rm -f "$ready" "$ready.openbox"' EXIT
 
 # Xvfb writes its display number once it accepts clients.
-for _ in $(seq 200); do
-    [ -s "$ready" ] && break
+xvfb_ready() {
+    [ -s "$ready" ] && return 0
     kill -0 "$server" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-done
-[ -s "$ready" ] || { echo "Xvfb did not become ready" >&2; exit 1; }
+    return 1
+}
+wait_until "Xvfb to accept clients" xvfb_ready
 
 export DISPLAY=":$(head -n 1 "$ready")"
 export QT_QPA_PLATFORM=xcb
@@ -33,11 +35,12 @@ if [ -n "$wm" ]; then
     openbox --sm-disable >"$ready.openbox" 2>&1 &
     manager=$!
     # The window manager is ready once it names its check window on the root.
-    for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && break
-        kill -0 "$manager" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
-        sleep 0.05
-    done
+    openbox_ready() {
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && return 0
+        kill -0 "$manager" 2>/dev/null || { echo "openbox did not start" >&2; cat "$ready.openbox" >&2; exit 1; }
+        return 1
+    }
+    wait_until "openbox to name its check window on the root" openbox_ready
 fi
 # A session bus of the command's own, as a desktop has, which ends with it; without one, Qt's
 # D-Bus clients would start buses that outlive the test.

@@ -13,14 +13,18 @@ FIELDS = ["区码", "位码", "高位", "低位", "汉字", "十进", "26进",
 BUTTONS = ["区位组 转换", "内码组 转换", "汉字组 转换", "顺序组 十转换", "顺序组 26转换", "26进制数字组 转换"]
 
 
-def wait_for(find, what, seconds=20):
+# Far beyond what a loaded two-core machine needs: giving up means it is not going to happen.
+PATIENCE_SECONDS = 60
+
+
+def wait_for(find, what, seconds=PATIENCE_SECONDS):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
         if found:
             return found
         time.sleep(0.1)
-    sys.exit(f"not found on the accessibility bus: {what}")
+    sys.exit(f"gave up waiting ({seconds} s) on the accessibility bus for: {what}")
 
 
 def nodes(root, role):
@@ -57,7 +61,7 @@ def main():
     if not failures:
         fields["汉字"].queryEditableText().setTextContents("啊")
         buttons["汉字组 转换"].queryAction().doAction(0)
-        wait_for(lambda: text_of(fields["区码"]) == "10", "区码 filled in after 汉字组 转换", 10)
+        wait_for(lambda: text_of(fields["区码"]) == "10", "区码 filled in after 汉字组 转换")
         got = [text_of(fields[name]) for name in FIELDS]
         if got != ["10", "01", "B0", "A1", "啊", "1410", "CCG", "02", "02", "06"]:
             failures.append(f"after 汉字组 转换 the fields read {got}")

@@ -8,6 +8,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/program.h"
+#include "tests/support/patience.h"
 
 class WindowScaleTest : public QObject {
     Q_OBJECT
@@ -22,7 +23,7 @@ private slots:
         vcl::Application = &application_;
         CreateProgram();
         Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY2(quwei::testing_support::Exposed(Form1), "the window was never exposed");
     }
 
     void isTwiceTheSizeOnTheScreen()

@@ -15,6 +15,7 @@
 #include "tests/support/field_fixture.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/outcome_check.h"
+#include "tests/support/patience.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ private slots:
         vcl::Application = &application_;
         CreateProgram();
         Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY2(quwei::testing_support::Exposed(Form1), "the window was never exposed");
     }
 
     void randomInputsLeaveTheFieldsConsistent()

@@ -13,6 +13,7 @@
 #include "mainwindow/Unit1.h"
 #include "mainwindow/program.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/patience.h"
 
 using quwei::testing_support::MessageBoxes;
 
@@ -112,7 +113,7 @@ private slots:
         for (const auto& [edit, name] : AllEdits())
             QVERIFY2(edit->text().isEmpty(), qPrintable(name));
         Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY2(quwei::testing_support::Exposed(Form1), "the window was never exposed");
     }
 
     void runsAsANativeWindowOfThePlatformAsked()
@@ -133,7 +134,7 @@ private slots:
         QVERIFY2(place != expected.end(), "run on a screen of 1024 x 768 or 800 x 600");
         // The outer corner, frame included: under a window manager the frame becomes known, and the
         // window moves by it, only a little after the window is shown.
-        QTRY_COMPARE_WITH_TIMEOUT(Form1->frameGeometry().topLeft(), place->second, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->frameGeometry().topLeft(), place->second, quwei::testing_support::kPatienceMs);
         QCOMPARE(Form1->size(), QSize(297, 383));
         QCOMPARE(Form1->Panel1->geometry(), QRect(0, 0, 297, 383));
     }
@@ -143,6 +144,7 @@ private slots:
         const QPoint place = Form1->pos();
         Form1->resize(600, 500);
         Form1->setGeometry(0, 0, 100, 100);
+        // A refused resize sends no event to wait for: a pause lets one that got through arrive.
         QTest::qWait(50);
         QCOMPARE(Form1->size(), QSize(297, 383));
         Form1->move(place);
@@ -307,12 +309,12 @@ private slots:
 
     void focusIsInTheCharacterFieldWhenShown()
     {
-        QTRY_COMPARE(Form1->focusWidget(), Form1->Edit6);
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->focusWidget(), Form1->Edit6, quwei::testing_support::kPatienceMs);
         Form1->Edit1->setFocus();
         Form1->hide();
         Form1->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QTRY_COMPARE(Form1->focusWidget(), Form1->Edit6);
+        QVERIFY2(quwei::testing_support::Exposed(Form1), "the window was never exposed");
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->focusWidget(), Form1->Edit6, quwei::testing_support::kPatienceMs);
     }
 
     void tabWalksTheWindowInItsKeyboardOrder()

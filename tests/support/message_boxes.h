@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include <vector>
+
+#include "tests/support/patience.h"
 
 namespace quwei::testing_support {
 
@@ -42,15 +45,20 @@ private:
         last_ = box;
         // A window manager frames the box, and the box moves by its frame, a little after it shows:
         // what is noted is where it settles.
-        if (!QTest::qWaitForWindowExposed(box))
-            qWarning("the message box was never exposed");
+        if (!Exposed(box))
+            qWarning("gave up waiting for the message box to be exposed");
         const auto framed = [box] { return box->frameGeometry() != box->geometry(); };
         // Still for longer than the program waits between two moves of a box that has not settled.
-        for (int still = 0, waited = 0; WindowManagerRuns() && still < 10 && waited < 4000; waited += 30) {
+        QElapsedTimer waited;
+        waited.start();
+        int still = 0;
+        while (WindowManagerRuns() && still < 10 && waited.elapsed() < kPatienceMs) {
             const QRect before = box->frameGeometry();
             QTest::qWait(30);
             still = framed() && box->frameGeometry() == before ? still + 1 : 0;
         }
+        if (WindowManagerRuns() && still < 10)
+            qWarning("gave up waiting for the message box to settle in its frame");
         QStringList buttons;
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
