@@ -106,32 +106,37 @@ void PrintBlock(std::ostream& out, const Shown& s)
         << "26进制数字组  " << s[7] << ' ' << s[8] << ' ' << s[9] << '\n';
 }
 
-// A line of the table: each field FillFields writes goes straight onto it, in the order written.
-class TableLine final : public FieldSet {
-public:
-    TableLine(std::string& table, std::string_view character) : table_(table), character_(character) {}
-    ~TableLine() override { table_ += '\n'; }
-    std::string Text(Field) const override { return {}; }
-    void SetText(Field field, std::string_view text) override
-    {
-        if (!first_)
-            table_ += '\t';
-        first_ = false;
-        table_ += field == Field::Edit6 ? character_ : text;
-    }
-    void ShowMessage(std::string_view) override {}
+// Copies the short text to `at`, giving the end: a loop beats a call of memcpy for a few bytes.
+char* Put(char* at, std::string_view text)
+{
+    for (const char c : text)
+        *at++ = c;
+    return at;
+}
 
-private:
-    std::string& table_;
-    std::string_view character_;
-    bool first_ = true;
-};
+// A line of the table at `at`: the fields in the order FillFields writes them, each text as it
+// writes it, the character in UTF-8. Gives the line's end.
+char* PutTableLine(char* at, std::int32_t n, Cell cell, std::string_view character)
+{
+    const std::array<int, 3> digits = Base26Digits(n);
+    NumberText buffer;
+    for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
+        if (i > 0)
+            *at++ = '\t';
+        at = Put(at, kWriteOrder[i] == Field::Edit6 ? character : FieldText(kWriteOrder[i], n, cell, digits, buffer));
+    }
+    *at++ = '\n';
+    return at;
+}
 
 void PrintTable(std::ostream& out, bool json)
 {
     const std::vector<codepage::GridCharacter> characters = codepage::GridCharacters();
-    std::string table;
-    table.reserve(static_cast<std::size_t>(kCellCount) * (json ? 160 : 48)); // a little more than a line's length
+    // The longest line: nine tabs and a newline, a character of at most four bytes, the number
+    // and eight fields of two or three letters.
+    constexpr std::size_t kLongestLine = 10 + 4 + 4 + 8 * 3;
+    std::string table(static_cast<std::size_t>(kCellCount) * (json ? 0 : kLongestLine), '\0');
+    char* at = table.data();
     for (std::int32_t n = 0; n < kCellCount; ++n) {
         // In sequence order the cells come row by row: none needs a search.
         const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
@@ -142,11 +147,10 @@ void PrintTable(std::ostream& out, bool json)
             table += JsonLine(ShowAll(std::move(fields), character));
             table += '\n';
         } else {
-            TableLine line(table, character);
-            FillFields(line, n, cell, {});
+            at = PutTableLine(at, n, cell, character);
         }
     }
-    out << table;
+    out.write(table.data(), json ? static_cast<std::streamsize>(table.size()) : at - table.data());
 }
 
 // Runs one conversion on the operands as typed; the source fields are printed as given.

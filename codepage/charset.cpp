@@ -97,16 +97,22 @@ bool IsAssigned(Cell cell)
 
 std::vector<GridCharacter> GridCharacters()
 {
-    std::string pairs;
-    for (int row = 1; row <= kGridSide; ++row) {
-        for (int column = 1; column <= kGridSide; ++column)
-            pairs += {static_cast<char>(row + kEucOffset), static_cast<char>(column + kEucOffset)};
+    std::string pairs(2 * static_cast<std::size_t>(kCellCount), '\0');
+    for (std::size_t n = 0; n < static_cast<std::size_t>(kCellCount); ++n) {
+        pairs[2 * n] = static_cast<char>(n / kGridSide + 1 + kEucOffset);
+        pairs[2 * n + 1] = static_cast<char>(n % kGridSide + 1 + kEucOffset);
     }
     // Every pair of the grid decodes to one character: the whole grid takes one conversion.
+    const std::string utf8 = FromCp936(pairs);
     std::vector<GridCharacter> characters;
     characters.reserve(kCellCount);
-    ForEachCharacter(TextReader(FromCp936(pairs)),
-                     [&](char32_t c, std::string_view utf8) { characters.push_back({c, std::string(utf8)}); });
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        const UChar32 c = NextCharacter(utf8.data(), i, length);
+        characters.push_back({static_cast<char32_t>(c), utf8.substr(static_cast<std::size_t>(start),
+                                                                     static_cast<std::size_t>(i - start))});
+    }
     return characters;
 }
 

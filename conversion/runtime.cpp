@@ -2,7 +2,7 @@
 #include "conversion/runtime.h"
 
 #include <algorithm>
-#include <iterator>
+#include <charconv>
 #include <limits>
 
 namespace quwei {
@@ -61,21 +61,39 @@ std::optional<std::int32_t> StrToInt(std::string_view text)
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+std::string_view IntToStr(std::int32_t value, NumberText& buffer)
+{
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
 
-std::string IntToHex(std::uint32_t value, int digits)
+std::string_view IntToHex(std::uint32_t value, int digits, NumberText& buffer)
 {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    char text[8];
-    char* start = std::end(text);
+    constexpr int kMostDigits = 8;
+    char* const end = buffer.data() + kMostDigits;
+    char* start = end;
     do {
         *--start = kHexDigits[value % 16];
         value /= 16;
     } while (value != 0);
-    const auto length = std::end(text) - start;
-    std::string padded(static_cast<std::size_t>(std::max<std::ptrdiff_t>(digits, length)), '0');
-    std::copy(start, std::end(text), padded.end() - length);
-    return padded;
+    while (end - start < std::min(digits, kMostDigits))
+        *--start = '0';
+    return {start, static_cast<std::size_t>(end - start)};
+}
+
+std::string IntToStr(std::int32_t value)
+{
+    NumberText buffer;
+    return std::string(IntToStr(value, buffer));
+}
+
+std::string IntToHex(std::uint32_t value, int digits)
+{
+    NumberText buffer;
+    const std::string_view text = IntToHex(value, digits, buffer);
+    std::string padded(static_cast<std::size_t>(std::max(digits - static_cast<int>(text.size()), 0)), '0');
+    return padded.append(text);
 }
 
 } // namespace quwei

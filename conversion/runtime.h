@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,5 +19,13 @@ std::string IntToStr(std::int32_t value);
 
 // Upper-case hexadecimal, padded with zeros to at least `digits` digits.
 std::string IntToHex(std::uint32_t value, int digits);
+
+// Room for any number text of 32 bits: a sign and ten digits.
+using NumberText = std::array<char, 11>;
+
+// The same texts written into `buffer`, for the many numbers of a table; IntToHex pads to at most
+// eight digits, all that 32 bits have.
+std::string_view IntToStr(std::int32_t value, NumberText& buffer);
+std::string_view IntToHex(std::uint32_t value, int digits, NumberText& buffer);
 
 } // namespace quwei

@@ -18,10 +18,17 @@ if grep -Eqi '<script|<link|<img|<iframe|@import|url\(|src=|href=' "$scratch/cha
 fi
 
 # Chromium as root needs --no-sandbox; the network flags keep it from reaching out at all.
+# The limit is for a browser that hangs: on a loaded machine one run takes well over a minute.
 browser() {
-    timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    local status=0
+    timeout 600 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
         --disable-background-networking --disable-component-update --disable-sync \
-        --user-data-dir="$scratch/profile" "$@" "file://$scratch/chart.html" 2>"$scratch/chromium.log"
+        --user-data-dir="$scratch/profile" "$@" "file://$scratch/chart.html" 2>"$scratch/chromium.log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "chromium $* failed with status $status (124: gave up waiting after 600 s):" >&2
+        tail -n 20 "$scratch/chromium.log" >&2
+        return 1
+    fi
 }
 browser --dump-dom >"$scratch/dom.html"
 /usr/bin/python3 "$source_dir/tests/chart_structure.py" "$scratch/dom.html"

@@ -248,6 +248,22 @@ TEST(QuweiTable, ListsEveryCellInSequenceOrder)
     }
 }
 
+// The text table is written without a field set; the JSON table goes through FillFields. They
+// agree in every field of every cell.
+TEST(QuweiTable, AgreesWithTheFieldsFillFieldsWrites)
+{
+    const std::vector<std::string> lines = Lines(Quwei({"table"}).out);
+    const std::vector<std::string> json = Lines(Quwei({"--json", "table"}).out);
+    ASSERT_EQ(lines.size(), json.size());
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(json[n]);
+        std::vector<std::string> filled;
+        for (const auto& value : fields)
+            filled.push_back(value);
+        ASSERT_EQ(Split(lines[n], '\t'), filled) << n;
+    }
+}
+
 TEST(QuweiTable, AsJsonLinesHasTheSameKeys)
 {
     const Result result = Quwei({"table", "--json"});

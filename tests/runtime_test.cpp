@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -63,6 +64,21 @@ TEST(IntToHex, WritesUpperCasePaddedToTheDigits)
     EXPECT_EQ(IntToHex(0xFE, 2), "FE");
     EXPECT_EQ(IntToHex(0xABC, 2), "ABC");
     EXPECT_EQ(IntToHex(0xA, 4), "000A");
+    EXPECT_EQ(IntToHex(0xFFFFFFFF, 2), "FFFFFFFF");
+    EXPECT_EQ(IntToHex(0x5E, 10), "000000005E");
+}
+
+// The texts written into a buffer, for tables, are the same texts.
+TEST(NumberText, IsTheSameTextWithoutAllocating)
+{
+    for (const std::int32_t value : {0, 7, 188, -1, 8835, kMin, std::numeric_limits<std::int32_t>::max()}) {
+        NumberText buffer;
+        EXPECT_EQ(IntToStr(value, buffer), IntToStr(value));
+        for (const int digits : {0, 2, 4, 8, 12}) {
+            const auto bits = static_cast<std::uint32_t>(value);
+            EXPECT_EQ(IntToHex(bits, digits, buffer), IntToHex(bits, std::min(digits, 8))) << value << ' ' << digits;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// The quwei command beside the floor of any look-up, iconv and python3 doing the same jobs: whole
+// processes, each started directly, alternating. Each round starts every contender once, in an
+// order that turns by one each round, so that what the machine does meanwhile falls on all alike.
+// Prints the median wall-clock time of each, and of the processor time (user and system) it took,
+// which a busy machine disturbs less, and writes them to the JSON file named.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/processes.h"
+
+namespace {
+
+struct Contender {
+    std::string name;
+    std::vector<std::string> command;
+};
+
+std::vector<Contender> Contenders()
+{
+    const std::string quwei = QUWEI_CLI;
+    const std::string scripts = QUWEI_BENCH_DIR;
+    const std::string pairs = quwei::bench::GridPairsFile();
+    const std::string text10 = quwei::bench::ChineseTextFile(10);
+    const std::string character = quwei::bench::TextFile("char.txt", "啊");
+    return {
+        {"char/floor", {QUWEI_ICU_FLOOR, "啊"}},
+        {"char/quwei", {quwei, "char", "啊"}},
+        {"char/iconv", {"/usr/bin/iconv", "-f", "UTF-8", "-t", "CP936", character}},
+        // Debian's own interpreter: a version manager's shim on PATH would time itself too.
+        {"char/python3", {"/usr/bin/python3", scripts + "/char.py", "啊"}},
+        {"table/quwei", {quwei, "table"}},
+        // glibc's CP936 lacks the private-use cells: -c leaves them out.
+        {"table/iconv", {"/usr/bin/iconv", "-c", "-f", "CP936", "-t", "UTF-8", pairs}},
+        {"table/python3", {"/usr/bin/python3", scripts + "/table.py"}},
+        {"check/quwei", {quwei, "check", text10}},
+        {"check/iconv", {"/usr/bin/iconv", "-f", "UTF-8", "-t", "GB2312", text10, "-o", "/dev/null"}},
+    };
+}
+
+double Milliseconds(const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; }
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "usage: command_bench ROUNDS RESULTS.json\n");
+        return 2;
+    }
+    const int rounds = std::atoi(argv[1]);
+    const std::vector<Contender> contenders = Contenders();
+    for (const Contender& contender : contenders) {
+        if (quwei::bench::Wait(quwei::bench::Spawn(contender.command)) != 0) {
+            std::fprintf(stderr, "command_bench: %s failed\n", contender.name.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::vector<double>> wall(contenders.size());
+    std::vector<std::vector<double>> cpu(contenders.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < contenders.size(); ++k) {
+            const std::size_t i = (k + static_cast<std::size_t>(round)) % contenders.size();
+            rusage usage{};
+            const auto start = std::chrono::steady_clock::now();
+            quwei::bench::Wait(quwei::bench::Spawn(contenders[i].command), &usage);
+            wall[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpu[i].push_back(Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime));
+        }
+    }
+    nlohmann::ordered_json wallMedians;
+    nlohmann::ordered_json cpuMedians;
+    std::printf("%-16s %12s %12s\n", "median of", "wall", "cpu");
+    for (std::size_t i = 0; i < contenders.size(); ++i) {
+        wallMedians[contenders[i].name] = Median(wall[i]);
+        cpuMedians[contenders[i].name] = Median(cpu[i]);
+        std::printf("%-16s %9.3f ms %9.3f ms\n", contenders[i].name.c_str(), Median(wall[i]), Median(cpu[i]));
+    }
+    std::ofstream(argv[2]) << nlohmann::ordered_json{{"rounds", rounds}, {"wall_ms", wallMedians}, {"cpu_ms", cpuMedians}}.dump(2)
+                           << '\n';
+    return 0;
+}
