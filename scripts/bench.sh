@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the benchmarks optimised and runs them, the window's under a private Xvfb of
-# 1024 x 768, then prints the figures and ratios. Results go to build-bench/results/.
+# 1024 x 768, times the commands as whole processes, then prints the figures and ratios.
+# Results go to build-bench/results/.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,4 +22,8 @@ tests/run-in-xvfb.sh 1024x768 build-bench/bench/window_bench $(json window)
 # shellcheck disable=SC2046
 tests/run-in-xvfb.sh 1024x768 build-bench/bench/process_bench $(json process)
 
-python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json
+# Whole processes, alternating, no shell between: the floor, quwei and its peers.
+build-bench/bench/command_bench 51 "$results"/command.json
+
+python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json \
+    "$results"/command.json
