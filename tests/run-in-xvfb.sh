@@ -15,7 +15,11 @@ size=$1
 shift
 
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$ready" 2>/dev/null &
+# -noreset: by default the server resets whenever its last client leaves, and while it resets it
+# refuses new clients and forgets the root's properties. A check that connects and leaves (xprop,
+# xdpyinfo, the accessibility bus launcher setting its address on the root) would then make the
+# next program fail to connect now and then, on a loaded machine.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$ready" 2>/dev/null &
 server=$!
 manager=""
 trap '[ -z "$manager" ] || kill "$manager" 2>/dev/null || true; kill "$server" 2>/dev/null || true; wait 2>/dev/null; rm -f "$ready" "$ready.openbox"' EXIT

@@ -18,6 +18,14 @@ stop() {
 }
 trap stop EXIT
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$viewer" >/dev/null 2>&1 &
+log=$(mktemp)
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$viewer" >"$log" 2>&1 &
 viewer_pid=$!
-/usr/bin/python3 "$script"
+status=0
+/usr/bin/python3 "$script" || status=$?
+if ((status)); then
+    kill -0 "$viewer_pid" 2>/dev/null || echo "the viewer had ended; it wrote:" >&2
+    cat "$log" >&2
+fi
+rm -f "$log"
+exit "$status"
