@@ -28,6 +28,9 @@ struct GridCharacter {
 // The character code page 936 puts in each cell of the grid, in sequence order.
 std::vector<GridCharacter> GridCharacters();
 
+// Every character code page 936 gives two bytes, in the order of the bytes.
+std::vector<GridCharacter> DoubleByteCharacters();
+
 // The cell of two EUC bytes, when both are in the grid (A1 to FE).
 std::optional<Cell> GridCell(std::string_view bytes);
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "character/description.h"
+#include "codepage/utf8.h"
 #include "mainwindow/mainicon.xpm"
 
 TForm1* Form1 = nullptr;
@@ -25,6 +27,30 @@ QFont FormFont()
     QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(11);
     return font;
+}
+
+// What Unihan says of the one character of `utf8`, a line a fact; empty for anything else.
+QString FactsText(const std::string& utf8)
+{
+    std::u32string characters;
+    quwei::codepage::ForEachCharacter(quwei::codepage::TextReader(utf8),
+                                      [&](char32_t c, std::string_view) { characters += c; });
+    if (characters.size() != 1)
+        return {};
+    const quwei::character::Description d = quwei::character::Describe(characters.front(), utf8);
+    QStringList lines;
+    const auto line = [&](const char* label, const std::string& value) {
+        if (!value.empty())
+            lines << QString::fromUtf8(label) + QString::fromStdString(value);
+    };
+    QStringList readings;
+    for (const std::string& reading : d.facts.pinyin)
+        readings << QString::fromStdString(reading);
+    line("拼音 ", readings.join(QStringLiteral(", ")).toStdString());
+    line("部首 ", d.facts.radicals.empty() ? std::string() : quwei::character::RadicalText(d.facts.radicals.front()));
+    line("笔画 ", d.facts.strokes ? std::to_string(*d.facts.strokes) : std::string());
+    line("释义 ", d.facts.definition);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -128,6 +154,10 @@ void TForm1::Convert(quwei::Outcome (*conversion)(quwei::FieldSet&))
 {
     EditFields fields(*this);
     conversion(fields);
+    // The character's facts wait under the pointer and for a screen reader; nothing shows until asked.
+    const QString facts = FactsText(Edit6->text().toStdString());
+    Edit6->setToolTip(facts);
+    Edit6->setAccessibleDescription(facts);
 }
 
 void TForm1::Button1Click() { Convert(quwei::ConvertRowCell); }

@@ -329,11 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"IdeographicComma", {"show", "、"}, kExitFilled,
          "、  区位码 0102  国标码 2122  内码 A1A2  区位组 01 02  顺序 1 AAB  U+3001  UTF-8 E3 80 81\n"},
         {"FirstLevelOneHanzi", {"show", "啊"}, kExitFilled,
-         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"},
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"},
         {"LastLevelOneHanzi", {"show", "座"}, kExitFilled,
-         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7\n"},
+         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7  拼音 zuò\n"},
         {"FirstLevelTwoHanzi", {"show", "亍"}, kExitFilled,
-         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D\n"},
+         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D  拼音 chù\n"},
         {"LastCell", {"show", "\uE4C5"}, kExitFilled,
          "\uE4C5  区位码 9494  国标码 7E7E  内码 FEFE  区位组 5E 5E  顺序 8835 NBV  U+E4C5  UTF-8 EE 93 85"
          "  (a cell GB 2312 leaves empty)\n"},
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
          "ⅰ  区位码 0201  国标码 2221  内码 A2A1  区位组 02 01  顺序 94 ADQ  U+2170  UTF-8 E2 85 B0"
          "  (a cell GB 2312 leaves empty)\n"},
         {"GbkOnly", {"show", "丂"}, kExitNoCell,
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"},
         {"Ascii", {"show", "?"}, kExitFilled,
          "?  U+003F  UTF-8 3F  ASCII, no cell of the grid; one byte 3F in GB 2312 and code page 936\n"},
         {"Emoji", {"show", "😀"}, kExitNoCell, "😀  U+1F600  UTF-8 F0 9F 98 80  not in code page 936\n"},
@@ -355,23 +355,28 @@ INSTANTIATE_TEST_SUITE_P(
         {"EuroIsOneByteOfCodePage936", {"show", "€"}, kExitNoCell,
          "€  U+20AC  UTF-8 E2 82 AC  not in GB 2312; code page 936 (GBK) bytes 80\n"},
         {"OneLineEach", {"show", "啊丂"}, kExitNoCell,
-         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"},
         {"Json", {"show", "啊丂😀", "--json"}, kExitNoCell,
          R"({"char":"啊","codepoint":"U+554A","utf8":"E5 95 8A","utf16":"554A","gb18030":"B0 A1","big5":"B0 DA",)"
          R"("name":"CJK UNIFIED IDEOGRAPH-554A","c_escape":"\\u554A","html":"&#x554A;","url":"%E5%95%8A",)"
          R"("gb2312":true,"assigned":true,"quwei":"1601","guobiao":"3021","neima":"B0A1","row":"10","cell":"01",)"
-         R"("decimal":"1410","letters":"CCG"})" "\n"
+         R"("decimal":"1410","letters":"CCG","pinyin":["a","ā","è","á","ǎ","à"],"jyutping":["aa1"],)"
+         R"("radical":{"number":"30","char":"口","strokes":8},"strokes":10,"cangjie":"RNLR","four_corner":"6102.0",)"
+         R"("definition":"exclamatory particle","traditional":[],"simplified":[]})" "\n"
          R"({"char":"丂","codepoint":"U+4E02","utf8":"E4 B8 82","utf16":"4E02","gb18030":"81 40","big5":null,)"
          R"("name":"CJK UNIFIED IDEOGRAPH-4E02","c_escape":"\\u4E02","html":"&#x4E02;","url":"%E4%B8%82",)"
-         R"("gb2312":false,"cp936":"8140"})" "\n"
+         R"("gb2312":false,"cp936":"8140","pinyin":["kǎo","qiǎo","yú"],"jyutping":["haau2"],)"
+         R"("radical":{"number":"1","char":"一","strokes":1},"strokes":2,"cangjie":"MVS","four_corner":null,)"
+         R"("definition":"obstruction of breath (qi) as it seeks release; variant of other characters",)"
+         R"("traditional":[],"simplified":[]})" "\n"
          R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","utf16":"D83D DE00","gb18030":"94 39 FC 36",)"
          R"("big5":null,"name":"GRINNING FACE","c_escape":"\\U0001F600","html":"&#x1F600;","url":"%F0%9F%98%80",)"
-         R"("gb2312":false,"cp936":null})" "\n"},
+         R"("gb2312":false,"cp936":null,"pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n"},
     }),
     testing_support::ByName{});
 
-const std::string kA = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n";
+const std::string kA = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n";
 
 INSTANTIATE_TEST_SUITE_P(Codes, Show,
                          testing::ValuesIn(std::vector<ShowCase>{
