@@ -153,7 +153,8 @@ void TForm1::FormCreate()
 void TForm1::Convert(quwei::Outcome (*conversion)(quwei::FieldSet&))
 {
     EditFields fields(*this);
-    conversion(fields);
+    if (conversion(fields) != quwei::Outcome::Filled)
+        return;
     // The character's facts wait under the pointer and for a screen reader; nothing shows until asked.
     const QString facts = FactsText(Edit6->text().toStdString());
     Edit6->setToolTip(facts);

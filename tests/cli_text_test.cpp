@@ -114,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
          R"({"file":"-","line":1,"column":2,"char":"丂","codepoint":"U+4E02","count":2,"reason":"gbk-only",)"
          R"("suggestions":[]})" "\n",
          "quwei: 3 characters checked; 1 distinct not in GB 2312, 2 in all\n"},
+        {"SuggestsTheSimplifiedFormsGb2312Holds", {"check"}, "號號\n餘鍾", kExitNoCell,
+         "-:1:1: 號 U+865F, 2 times: a GBK-only character, code page 936 bytes CC 96; GB 2312 has 号 (区位码 2637)\n"
+         "-:2:1: 餘 U+9918, once: a GBK-only character, code page 936 bytes F0 4E; GB 2312 has 余 (区位码 5164), "
+         "馀 (区位码 6637)\n"
+         "-:2:2: 鍾 U+937E, once: a GBK-only character, code page 936 bytes E6 52; GB 2312 has 钟 (区位码 5451), "
+         "锺 (区位码 7981)\n",
+         "quwei: 5 characters checked; 3 distinct not in GB 2312, 4 in all\n"},
+        {"SuggestionsInJson", {"check", "--json"}, "餘", kExitNoCell,
+         R"({"file":"-","line":1,"column":1,"char":"餘","codepoint":"U+9918","count":1,"reason":"gbk-only",)"
+         R"("suggestions":[{"char":"余","quwei":"5164"},{"char":"馀","quwei":"6637"}]})" "\n",
+         "quwei: 1 character checked; 1 distinct not in GB 2312, 1 in all\n"},
         {"InvalidUtf8", {"check"}, "丂\n\xFF丂", kExitUsage,
          "-:1:1: 丂 U+4E02, once: a GBK-only character, code page 936 bytes 81 40\n",
          "quwei: -: not valid UTF-8 at byte 5 (counted from 1)\n"
