@@ -2,6 +2,7 @@
 #include "character/description.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "character/codes.h"
 #include "codepage/codepage.h"
@@ -27,18 +28,7 @@ std::string Utf16Hex(char32_t c)
 
 std::string QuweiOfCell(Cell cell) { return TwoDecimalDigits(cell.row) + TwoDecimalDigits(cell.cell); }
 
-// The characters of GB 2312's cells, in 区位码 order.
-std::vector<codepage::GridCharacter> Gb2312Characters()
-{
-    std::vector<codepage::GridCharacter> characters = codepage::GridCharacters();
-    std::vector<codepage::GridCharacter> assigned;
-    for (std::size_t n = 0; n < characters.size(); ++n) {
-        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
-        if (codepage::IsAssigned(cell))
-            assigned.push_back(std::move(characters[n]));
-    }
-    return assigned;
-}
+constexpr char32_t kUnmapped = 0xFFFD;
 
 } // namespace
 
@@ -105,10 +95,17 @@ std::string RadicalText(const dictionary::RadicalStrokes& radical)
 
 std::vector<codepage::GridCharacter> Select(const dictionary::Selection& selection, codepage::Charset charset)
 {
-    std::vector<codepage::GridCharacter> characters =
-        charset == codepage::Charset::Gb2312 ? Gb2312Characters() : codepage::DoubleByteCharacters();
-    std::erase_if(characters, [&](const codepage::GridCharacter& character) { return !selection.Matches(character.c); });
-    return characters;
+    // The whole set takes one conversion, and only the matches are kept.
+    const std::string utf8 = codepage::FromCp936(codepage::DoubleBytePairs(charset));
+    std::vector<codepage::GridCharacter> selected;
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        const auto c = static_cast<char32_t>(codepage::NextCharacter(utf8.data(), i, length));
+        if (c != kUnmapped && selection.Matches(c))
+            selected.push_back({c, utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start))});
+    }
+    return selected;
 }
 
 } // namespace quwei::character

@@ -38,7 +38,6 @@ constexpr int kLastLevelOneRow = 55; // ends at cell 89
 constexpr int kLastHanziRow = 87;
 
 constexpr char32_t kCodePoints = 0x110000;
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kFirstLeadByte = 0x81;
 constexpr int kFirstTrailByte = 0x40;
 constexpr int kDelete = 0x7F;
@@ -80,24 +79,10 @@ std::vector<bool> Cp936Repertoire()
     return held;
 }
 
-// The character of each pair of bytes, in order.
-std::vector<GridCharacter> CharactersOfPairs(std::string_view pairs)
+void AppendPair(std::string& pairs, int lead, int trail)
 {
-    // Every pair decodes to one character, U+FFFD for one the code page leaves unmapped: the whole
-    // list takes one conversion.
-    const std::string utf8 = FromCp936(pairs);
-    std::vector<GridCharacter> characters;
-    characters.reserve(pairs.size() / 2);
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        const UChar32 c = NextCharacter(utf8.data(), i, length);
-        characters.push_back({static_cast<char32_t>(c), utf8.substr(static_cast<std::size_t>(start),
-                                                                     static_cast<std::size_t>(i - start))});
-    }
-    if (characters.size() != pairs.size() / 2)
-        throw std::runtime_error("code page 936 decoded a pair of bytes to other than one character");
-    return characters;
+    pairs += static_cast<char>(lead);
+    pairs += static_cast<char>(trail);
 }
 
 } // namespace
@@ -127,21 +112,39 @@ std::vector<GridCharacter> GridCharacters()
         pairs[2 * n] = static_cast<char>(n / kGridSide + 1 + kEucOffset);
         pairs[2 * n + 1] = static_cast<char>(n % kGridSide + 1 + kEucOffset);
     }
-    return CharactersOfPairs(pairs);
+    // Every pair of the grid decodes to one character: the whole grid takes one conversion.
+    const std::string utf8 = FromCp936(pairs);
+    std::vector<GridCharacter> characters;
+    characters.reserve(kCellCount);
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        const UChar32 c = NextCharacter(utf8.data(), i, length);
+        characters.push_back({static_cast<char32_t>(c), utf8.substr(static_cast<std::size_t>(start),
+                                                                     static_cast<std::size_t>(i - start))});
+    }
+    return characters;
 }
 
-std::vector<GridCharacter> DoubleByteCharacters()
+std::string DoubleBytePairs(Charset charset)
 {
     std::string pairs;
+    if (charset == Charset::Gb2312) {
+        for (int row = 1; row <= kGridSide; ++row) {
+            for (int cell = 1; cell <= kGridSide; ++cell) {
+                if (IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}))
+                    AppendPair(pairs, row + kEucOffset, cell + kEucOffset);
+            }
+        }
+        return pairs;
+    }
     for (int lead = kFirstLeadByte; lead <= kLastByte; ++lead) {
         for (int trail = kFirstTrailByte; trail <= kLastByte; ++trail) {
             if (trail != kDelete)
-                pairs.append({static_cast<char>(lead), static_cast<char>(trail)});
+                AppendPair(pairs, lead, trail);
         }
     }
-    std::vector<GridCharacter> characters = CharactersOfPairs(pairs);
-    std::erase_if(characters, [](const GridCharacter& character) { return character.c == kReplacement; });
-    return characters;
+    return pairs;
 }
 
 std::optional<Cell> GridCell(std::string_view bytes)

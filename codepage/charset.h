@@ -28,9 +28,6 @@ struct GridCharacter {
 // The character code page 936 puts in each cell of the grid, in sequence order.
 std::vector<GridCharacter> GridCharacters();
 
-// Every character code page 936 gives two bytes, in the order of the bytes.
-std::vector<GridCharacter> DoubleByteCharacters();
-
 // The cell of two EUC bytes, when both are in the grid (A1 to FE).
 std::optional<Cell> GridCell(std::string_view bytes);
 
@@ -38,6 +35,11 @@ enum class Charset {
     Gb2312, // as EUC-CN: ASCII and the characters of the 7445 cells GB 2312 fills
     Cp936,  // every character code page 936 holds
 };
+
+// The two bytes of each double-byte character of the set, one after another in the set's order:
+// GB 2312's filled cells in 区位码 order, or every pair code page 936 may map in byte order (those
+// it leaves unmapped decode to U+FFFD).
+std::string DoubleBytePairs(Charset charset);
 
 // Which characters a character set holds, for look-ups at the speed of a table.
 class Repertoire {
