@@ -14,7 +14,7 @@ namespace {
 constexpr int kRadicalCount = 214;
 constexpr int kMostStrokes = 99;
 constexpr std::size_t kLongestSyllable = 6; // zhuang, shuang
-const std::string kCircumflexE = "ê";
+constexpr std::string_view kCircumflexE = "ê";
 
 // A letter of pinyin with its tone mark: the letter (v for ü) and the tone.
 struct Marked {
