@@ -88,9 +88,23 @@ std::vector<Variant> Gb2312Forms(char32_t c)
     return forms;
 }
 
-std::string RadicalText(const dictionary::RadicalStrokes& radical)
+std::string Listed(const std::vector<std::string>& items)
 {
-    return codepage::Utf8(radical.ideograph) + " (" + radical.Number() + ") + " + std::to_string(radical.residual);
+    std::string listed;
+    for (const std::string& item : items)
+        listed += (listed.empty() ? "" : ", ") + item;
+    return listed;
+}
+
+std::string PinyinText(const dictionary::Facts& facts) { return Listed(facts.pinyin); }
+
+std::string RadicalsText(const dictionary::Facts& facts)
+{
+    std::vector<std::string> radicals;
+    for (const dictionary::RadicalStrokes& radical : facts.radicals)
+        radicals.push_back(codepage::Utf8(radical.ideograph) + " (" + radical.Number() + ") + " +
+                           std::to_string(radical.residual));
+    return Listed(radicals);
 }
 
 std::vector<codepage::GridCharacter> Select(const dictionary::Selection& selection, codepage::Charset charset)

@@ -60,8 +60,14 @@ std::vector<Variant> Gb2312Forms(char32_t c);
 // The 区位码 of a character GB 2312 holds.
 std::optional<std::string> QuweiOf(char32_t c);
 
-// 丨 (2) + 3, 纟 (120') + 5.
-std::string RadicalText(const dictionary::RadicalStrokes& radical);
+// Items in a line, separated by commas.
+std::string Listed(const std::vector<std::string>& items);
+
+// Every reading, most common first: "zhōng, zhòng".
+std::string PinyinText(const dictionary::Facts& facts);
+
+// Every radical with its residual strokes, the main one first: "丨 (2) + 3", "纟 (120') + 5".
+std::string RadicalsText(const dictionary::Facts& facts);
 
 // The characters of the set that the selection matches, in the set's order: 区位码 order for GB
 // 2312, byte order for code page 936.

@@ -63,20 +63,12 @@ void PrintLine(const Description& d, std::ostream& out)
     out << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << "  " << Uncelled(d) << FirstReading(d) << '\n';
 }
 
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string joined;
-    for (const std::string& item : items)
-        joined += (joined.empty() ? "" : ", ") + item;
-    return joined;
-}
-
 std::string VariantsText(const std::vector<char32_t>& characters)
 {
     std::vector<std::string> texts;
     for (const character::Variant& variant : character::VariantsOf(characters))
         texts.push_back(variant.utf8 + (variant.quwei ? " (区位码 " + *variant.quwei + ")" : " (not in GB 2312)"));
-    return Joined(texts);
+    return character::Listed(texts);
 }
 
 // The rows of what Unihan says, each only where it says something.
@@ -86,12 +78,9 @@ void PrintFacts(const dictionary::Facts& facts, std::ostream& out)
         if (!value.empty())
             out << "  " << label << value << '\n';
     };
-    row("拼音      ", Joined(facts.pinyin));
-    row("粤拼      ", Joined(facts.jyutping));
-    std::vector<std::string> radicals;
-    for (const dictionary::RadicalStrokes& radical : facts.radicals)
-        radicals.push_back(character::RadicalText(radical));
-    row("部首      ", Joined(radicals));
+    row("拼音      ", character::PinyinText(facts));
+    row("粤拼      ", character::Listed(facts.jyutping));
+    row("部首      ", character::RadicalsText(facts));
     row("笔画      ", facts.strokes ? std::to_string(*facts.strokes) : "");
     row("仓颉      ", facts.cangjie);
     row("四角号码  ", facts.fourCorner);

@@ -29,27 +29,19 @@ QFont FormFont()
     return font;
 }
 
-// What Unihan says of the one character of `utf8`, a line a fact; empty for anything else.
-QString FactsText(const std::string& utf8)
+// What Unihan says of the character, a line a fact.
+QString FactsText(char32_t c)
 {
-    std::u32string characters;
-    quwei::codepage::ForEachCharacter(quwei::codepage::TextReader(utf8),
-                                      [&](char32_t c, std::string_view) { characters += c; });
-    if (characters.size() != 1)
-        return {};
-    const quwei::character::Description d = quwei::character::Describe(characters.front(), utf8);
+    const quwei::dictionary::Facts facts = quwei::character::Describe(c, quwei::codepage::Utf8(c)).facts;
     QStringList lines;
     const auto line = [&](const char* label, const std::string& value) {
         if (!value.empty())
             lines << QString::fromUtf8(label) + QString::fromStdString(value);
     };
-    QStringList readings;
-    for (const std::string& reading : d.facts.pinyin)
-        readings << QString::fromStdString(reading);
-    line("拼音 ", readings.join(QStringLiteral(", ")).toStdString());
-    line("部首 ", d.facts.radicals.empty() ? std::string() : quwei::character::RadicalText(d.facts.radicals.front()));
-    line("笔画 ", d.facts.strokes ? std::to_string(*d.facts.strokes) : std::string());
-    line("释义 ", d.facts.definition);
+    line("拼音 ", quwei::character::PinyinText(facts));
+    line("部首 ", quwei::character::RadicalsText(facts));
+    line("笔画 ", facts.strokes ? std::to_string(*facts.strokes) : std::string());
+    line("释义 ", facts.definition);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -156,7 +148,9 @@ void TForm1::Convert(quwei::Outcome (*conversion)(quwei::FieldSet&))
     if (conversion(fields) != quwei::Outcome::Filled)
         return;
     // The character's facts wait under the pointer and for a screen reader; nothing shows until asked.
-    const QString facts = FactsText(Edit6->text().toStdString());
+    // A conversion that fills the fields leaves one character in the 汉字 field.
+    const QList<uint> shown = Edit6->text().toUcs4();
+    const QString facts = shown.size() == 1 ? FactsText(shown.front()) : QString();
     Edit6->setToolTip(facts);
     Edit6->setAccessibleDescription(facts);
 }
