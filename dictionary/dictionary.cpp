@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dictionary/dictionary.h"
 
-#include <algorithm>
-
 #include "dictionary/entry.h"
 
 namespace quwei::dictionary {
@@ -34,8 +32,7 @@ std::vector<RadicalStrokes> RadicalsOf(entry::Entry at)
     if (main.radical == 0)
         return radicals;
     radicals.push_back(RadicalOf(main.radical, main.residual));
-    const auto more = std::ranges::equal_range(table::kMoreRadicalStrokes, at, {}, &table::MoreRadicalStrokes::entry);
-    for (const table::MoreRadicalStrokes& value : more)
+    for (const table::MoreRadicalStrokes& value : entry::MoreRadicals(at))
         radicals.push_back(RadicalOf(value.radical, value.residual - table::kResidualBias));
     return radicals;
 }

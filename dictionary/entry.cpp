@@ -98,6 +98,13 @@ Radical MainRadical(Entry entry)
     return {std::prev(after)->radical, table::kResiduals[entry] - table::kResidualBias};
 }
 
+std::span<const table::MoreRadicalStrokes> MoreRadicals(Entry entry)
+{
+    const auto first = std::ranges::lower_bound(table::kMoreRadicalStrokes, entry, {}, &table::MoreRadicalStrokes::entry);
+    const auto last = std::ranges::upper_bound(table::kMoreRadicalStrokes, entry, {}, &table::MoreRadicalStrokes::entry);
+    return {first, last};
+}
+
 std::optional<int> TotalStrokes(Entry entry)
 {
     const auto exception = std::ranges::lower_bound(table::kStrokeExceptionEntries, entry);

@@ -44,6 +44,9 @@ struct Radical {
 // The first kRSUnicode value.
 Radical MainRadical(Entry entry);
 
+// The kRSUnicode values beyond the first.
+std::span<const table::MoreRadicalStrokes> MoreRadicals(Entry entry);
+
 std::optional<int> TotalStrokes(Entry entry);
 
 // Item n of a pool of texts.

@@ -12,7 +12,6 @@ namespace quwei::dictionary {
 namespace {
 
 constexpr int kRadicalCount = 214;
-constexpr int kMostStrokes = 99;
 constexpr std::size_t kLongestSyllable = 6; // zhuang, shuang
 constexpr std::string_view kCircumflexE = "ê";
 
@@ -167,7 +166,7 @@ bool Selection::Matches(char32_t c) const
     }
     if (query_.radical) {
         const entry::Radical main = entry::MainRadical(*at);
-        const auto more = std::ranges::equal_range(table::kMoreRadicalStrokes, *at, {}, &table::MoreRadicalStrokes::entry);
+        const std::span<const table::MoreRadicalStrokes> more = entry::MoreRadicals(*at);
         const auto matches = [&](std::uint16_t radical, int residual) {
             return MatchesRadical(*query_.radical, radical) && (!query_.strokes || *query_.strokes == residual);
         };

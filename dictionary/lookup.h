@@ -29,7 +29,7 @@ struct RadicalNumber {
 // ideograph it stands for (口).
 std::optional<RadicalNumber> ReadRadical(std::string_view text);
 
-// A number of strokes, 0 to 99.
+// A number of strokes, 0 to 99: one or two digits.
 std::optional<int> ReadStrokes(std::string_view text);
 
 // What a look-up asks; each part given narrows it. Strokes with a radical are the strokes beyond
