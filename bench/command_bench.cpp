@@ -42,6 +42,7 @@ std::vector<Contender> Contenders()
         {"table/iconv", {"/usr/bin/iconv", "-c", "-f", "CP936", "-t", "UTF-8", pairs}},
         {"table/python3", {"/usr/bin/python3", scripts + "/table.py"}},
         {"check/quwei", {quwei, "check", text10}},
+        {"show-pinyin/quwei", {quwei, "show", "--pinyin", "zhong"}},
         {"check/iconv", {"/usr/bin/iconv", "-f", "UTF-8", "-t", "GB2312", text10, "-o", "/dev/null"}},
     };
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "character/description.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
@@ -76,6 +77,42 @@ const char* const kPrint = R"(@page { size: A4; margin: 12mm; }
 <h1>GB 2312 区位码表 · code chart</h1>
 )";
 
+// Text for an attribute's value in double quotes.
+std::string Escaped(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// What the title adds of Unihan: the first reading and the definition.
+std::string FactsText(const dictionary::Facts& facts)
+{
+    std::string text;
+    if (!facts.pinyin.empty())
+        text += " · " + facts.pinyin.front();
+    if (!facts.definition.empty())
+        text += " · " + Escaped(facts.definition);
+    return text;
+}
+
 void WriteRow(std::ostream& out, int row, const std::vector<codepage::GridCharacter>& characters)
 {
     out << "<table class=\"qu\" id=\"qu" << TwoDecimalDigits(row) << "\">\n<thead><tr><th colspan=\"11\">第 "
@@ -101,7 +138,9 @@ void WriteRow(std::ostream& out, int row, const std::vector<codepage::GridCharac
                                       IntToHex(static_cast<std::uint32_t>(column + kEucOffset), 2);
             // No cell of the grid holds one of HTML's own characters (& < > "): they are ASCII.
             out << "<td data-quwei=\"" << quwei << "\" data-region=\"" << RegionOf(cell, c).key << "\" title=\"区位码 "
-                << quwei << " · 内码 " << neima << " · " << CodePointName(c) << "\">" << characters[n].utf8 << "</td>";
+                << quwei << " · 内码 " << neima << " · " << CodePointName(c)
+                << FactsText(character::Describe(c, characters[n].utf8).facts) << "\">" << characters[n].utf8
+                << "</td>";
         }
         out << "</tr>\n";
     }

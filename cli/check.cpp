@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/description.h"
 #include "cli/quwei.h"
 #include "codepage/utf8.h"
 
@@ -81,9 +82,26 @@ const char* CharsetName(codepage::Charset charset)
     return charset == codepage::Charset::Gb2312 ? "GB 2312" : "code page 936";
 }
 
+std::string SuggestionText(const std::vector<character::Variant>& forms)
+{
+    std::string text;
+    for (const character::Variant& form : forms)
+        text += (text.empty() ? "; GB 2312 has " : ", ") + form.utf8 + " (区位码 " + *form.quwei + ")";
+    return text;
+}
+
+Json SuggestionsJson(const std::vector<character::Variant>& forms)
+{
+    Json suggestions = Json::array();
+    for (const character::Variant& form : forms)
+        suggestions.push_back({{"char", form.utf8}, {"quwei", *form.quwei}});
+    return suggestions;
+}
+
 void Print(const Lacking& lacking, const std::string& file, bool json, std::ostream& out)
 {
     const Reason reason = ReasonFor(lacking.c);
+    const std::vector<character::Variant> forms = character::Gb2312Forms(lacking.c);
     if (json) {
         const Json object{{"file", file},
                           {"line", lacking.first.line},
@@ -91,14 +109,15 @@ void Print(const Lacking& lacking, const std::string& file, bool json, std::ostr
                           {"char", lacking.utf8},
                           {"codepoint", CodePointName(lacking.c)},
                           {"count", lacking.count},
-                          {"reason", reason.key}};
+                          {"reason", reason.key},
+                          {"suggestions", SuggestionsJson(forms)}};
         out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         return;
     }
     out << file << ':' << lacking.first.line << ':' << lacking.first.column << ": "
         << Visible(lacking.c, lacking.utf8) << ' ' << CodePointName(lacking.c) << ", "
         << (lacking.count == 1 ? std::string("once") : std::to_string(lacking.count) + " times") << ": "
-        << reason.text << '\n';
+        << reason.text << SuggestionText(forms) << '\n';
 }
 
 } // namespace

@@ -405,6 +405,13 @@ int ShowTexts(const std::vector<std::string>& texts, const Input& standardInput,
     return code;
 }
 
+CLI::CheckedTransformer CharsetNames()
+{
+    return CLI::CheckedTransformer(std::map<std::string, codepage::Charset>{{"gb2312", codepage::Charset::Gb2312},
+                                                                            {"cp936", codepage::Charset::Cp936}},
+                                   CLI::ignore_case);
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, const Input& standardInput, std::ostream& out, std::ostream& err)
@@ -454,6 +461,23 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
     for (std::size_t i = 0; i < kCodeOptions.size(); ++i)
         codeOptions[i] = show->add_option(kCodeOptions[i].name, showCodes[i], kCodeOptions[i].help)->type_name("CODE");
 
+    Search search;
+    show->add_option("--pinyin", search.pinyin,
+                     "the characters with this reading: zhōng, zhong1 or zhong for any tone; ü as ü, v or u:")
+        ->type_name("SYLLABLE");
+    show->add_option("--radical", search.radical,
+                     "the characters under this radical: its number (30, 120' for a simplified form), ⼝ or 口")
+        ->type_name("RADICAL");
+    show->add_option("--strokes", search.strokes, "the characters of this many strokes; with --radical, beyond it")
+        ->type_name("N");
+    codepage::Charset searchCharset = codepage::Charset::Gb2312;
+    CLI::Option* searchCharsetOption =
+        show->add_option("--charset", searchCharset,
+                         "where --pinyin, --radical and --strokes look: gb2312 (the default) in 区位码 order, or "
+                         "cp936 in byte order")
+            ->type_name("SET")
+            ->transform(CharsetNames());
+
     CLI::App* chart = app.add_subcommand("chart", "the whole 94 x 94 grid as one self-contained HTML page, "
                                                   "to look at in a browser and to print on A4")
                           ->fallthrough();
@@ -469,10 +493,7 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
     codepage::Charset charset = codepage::Charset::Gb2312;
     check->add_option("--charset", charset, "the character set to check against: gb2312 (the default) or cp936")
         ->type_name("SET")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, codepage::Charset>{{"gb2312", codepage::Charset::Gb2312},
-                                                     {"cp936", codepage::Charset::Cp936}},
-            CLI::ignore_case));
+        ->transform(CharsetNames());
 
     try {
         app.parse(argc, argv);
@@ -494,6 +515,18 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
                 if (codeOptions[i]->count() > 0)
                     given.push_back(i);
             }
+            const bool searching = search.pinyin || search.radical || search.strokes;
+            if (searching && (!given.empty() || !showTexts.empty())) {
+                err << "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not "
+                       "two of them\n";
+                return kExitUsage;
+            }
+            if (searchCharsetOption->count() > 0 && !searching) {
+                err << "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n";
+                return kExitUsage;
+            }
+            if (searching)
+                return ShowFound(search, searchCharset, form, out, err);
             if (given.empty())
                 return ShowTexts(showTexts, standardInput, form, out, err);
             if (given.size() > 1) {

@@ -10,85 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "character/description.h"
 #include "cli/quwei.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/encodings.h"
 #include "codepage/utf8.h"
-#include "conversion/fillfields.h"
 #include "conversion/grid.h"
 #include "conversion/runtime.h"
+#include "dictionary/lookup.h"
 
 namespace quwei::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The grid's notations of a cell, as the window writes them and as people look them up.
-struct CellCodes {
-    std::string quwei, guobiao, neima, row, cell, decimal, letters;
-    bool assigned;
-};
-
-CellCodes CodesOf(Cell cell)
-{
-    FieldTexts fields;
-    FillFields(fields, (cell.row - 1) * kGridSide + (cell.cell - 1), cell, {});
-    const auto field = [&](Field f) { return fields.texts[Index(f)]; };
-    return {TwoDecimalDigits(cell.row) + TwoDecimalDigits(cell.cell),
-            Hex(std::string{static_cast<char>(cell.row + 0x20), static_cast<char>(cell.cell + 0x20)}, ""),
-            field(Field::Edit4) + field(Field::Edit3),
-            field(Field::Edit1),
-            field(Field::Edit2),
-            field(Field::Edit7),
-            field(Field::Edit5),
-            codepage::IsAssigned(cell)};
-}
-
-// What every form shows of one character.
-struct Description {
-    char32_t c;
-    std::string utf8;
-    codepage::Placement placement;
-    std::optional<CellCodes> cell;
-
-    std::string CodePoint() const { return CodePointName(c); }
-};
-
-// The codes only the labelled and JSON forms show, worked out only for them.
-struct OtherCodes {
-    std::string gb18030; // every scalar value has GB 18030 bytes
-    std::optional<std::string> big5;
-    std::string utf16;
-    std::string name;
-};
-
-std::string Utf16Hex(char32_t c)
-{
-    std::string text;
-    for (char16_t unit : codepage::Utf16(c)) {
-        if (!text.empty())
-            text += ' ';
-        text += IntToHex(unit, 4);
-    }
-    return text;
-}
-
-Description Describe(char32_t c, std::string_view utf8)
-{
-    codepage::Placement placement = codepage::PlaceOf(c);
-    std::optional<CellCodes> cell;
-    if (placement.cell)
-        cell = CodesOf(*placement.cell);
-    return {c, std::string(utf8), std::move(placement), std::move(cell)};
-}
-
-OtherCodes OtherCodesOf(char32_t c)
-{
-    const std::optional<std::string> big5 = codepage::Encode(codepage::Encoding::Big5, c);
-    return {Hex(codepage::Encode(codepage::Encoding::Gb18030, c).value_or(""), " "),
-            big5 ? std::optional(Hex(*big5, " ")) : std::nullopt, Utf16Hex(c), codepage::UnicodeName(c)};
-}
+using character::Description;
 
 // What the line says of a character without a cell of the grid.
 std::string Uncelled(const Description& d)
@@ -108,26 +45,57 @@ std::string Uncelled(const Description& d)
 
 const char* const kEmptyCell = "(a cell GB 2312 leaves empty)";
 
+std::string FirstReading(const Description& d)
+{
+    return d.facts.pinyin.empty() ? std::string() : "  拼音 " + d.facts.pinyin.front();
+}
+
 void PrintLine(const Description& d, std::ostream& out)
 {
     out << Visible(d.c, d.utf8) << "  ";
-    if (const std::optional<CellCodes>& cell = d.cell) {
+    if (const std::optional<character::CellCodes>& cell = d.cell) {
         out << "区位码 " << cell->quwei << "  国标码 " << cell->guobiao << "  内码 " << cell->neima << "  区位组 "
             << cell->row << ' ' << cell->cell << "  顺序 " << cell->decimal << ' ' << cell->letters << "  "
             << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << (cell->assigned ? "" : "  ")
-            << (cell->assigned ? "" : kEmptyCell) << '\n';
+            << (cell->assigned ? "" : kEmptyCell) << FirstReading(d) << '\n';
         return;
     }
-    out << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << "  " << Uncelled(d) << '\n';
+    out << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << "  " << Uncelled(d) << FirstReading(d) << '\n';
+}
+
+std::string VariantsText(const std::vector<char32_t>& characters)
+{
+    std::vector<std::string> texts;
+    for (const character::Variant& variant : character::VariantsOf(characters))
+        texts.push_back(variant.utf8 + (variant.quwei ? " (区位码 " + *variant.quwei + ")" : " (not in GB 2312)"));
+    return character::Listed(texts);
+}
+
+// The rows of what Unihan says, each only where it says something.
+void PrintFacts(const dictionary::Facts& facts, std::ostream& out)
+{
+    const auto row = [&](const char* label, const std::string& value) {
+        if (!value.empty())
+            out << "  " << label << value << '\n';
+    };
+    row("拼音      ", character::PinyinText(facts));
+    row("粤拼      ", character::Listed(facts.jyutping));
+    row("部首      ", character::RadicalsText(facts));
+    row("笔画      ", facts.strokes ? std::to_string(*facts.strokes) : "");
+    row("仓颉      ", facts.cangjie);
+    row("四角号码  ", facts.fourCorner);
+    row("释义      ", facts.definition);
+    row("繁体      ", VariantsText(facts.traditional));
+    row("简体      ", VariantsText(facts.simplified));
 }
 
 void PrintAll(const Description& d, std::ostream& out)
 {
     // The labels are padded to one display width; a CJK character takes two columns.
-    const OtherCodes other = OtherCodesOf(d.c);
+    const character::OtherCodes other = character::OtherCodesOf(d.c);
     const auto row = [&](const char* label, const std::string& value) { out << "  " << label << value << '\n'; };
     out << Visible(d.c, d.utf8) << "  " << d.CodePoint() << "  " << other.name << '\n';
-    if (const std::optional<CellCodes>& cell = d.cell) {
+    if (const std::optional<character::CellCodes>& cell = d.cell) {
         row("区位码    ", cell->quwei);
         row("国标码    ", cell->guobiao);
         row("内码      ", cell->neima);
@@ -145,17 +113,46 @@ void PrintAll(const Description& d, std::ostream& out)
     row("C         ", CEscape(d.c));
     row("HTML      ", HtmlEscape(d.c));
     row("URL       ", UrlEscape(d.utf8));
+    PrintFacts(d.facts, out);
+}
+
+Json OrNull(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+
+Json VariantsJson(const std::vector<char32_t>& characters)
+{
+    Json variants = Json::array();
+    for (const character::Variant& variant : character::VariantsOf(characters))
+        variants.push_back({{"char", variant.utf8}, {"quwei", variant.quwei ? Json(*variant.quwei) : Json(nullptr)}});
+    return variants;
+}
+
+Json FactsJson(const dictionary::Facts& facts)
+{
+    Json radical(nullptr);
+    if (!facts.radicals.empty()) {
+        const dictionary::RadicalStrokes& main = facts.radicals.front();
+        radical = Json{{"number", main.Number()}, {"char", codepage::Utf8(main.ideograph)}, {"strokes", main.residual}};
+    }
+    return Json{{"pinyin", facts.pinyin},
+                {"jyutping", facts.jyutping},
+                {"radical", radical},
+                {"strokes", facts.strokes ? Json(*facts.strokes) : Json(nullptr)},
+                {"cangjie", OrNull(facts.cangjie)},
+                {"four_corner", OrNull(facts.fourCorner)},
+                {"definition", OrNull(facts.definition)},
+                {"traditional", VariantsJson(facts.traditional)},
+                {"simplified", VariantsJson(facts.simplified)}};
 }
 
 void PrintJson(const Description& d, std::ostream& out)
 {
-    const OtherCodes other = OtherCodesOf(d.c);
+    const character::OtherCodes other = character::OtherCodesOf(d.c);
     Json object{{"char", d.utf8},          {"codepoint", d.CodePoint()},
                 {"utf8", Hex(d.utf8, " ")}, {"utf16", other.utf16},
                 {"gb18030", other.gb18030}, {"big5", other.big5 ? Json(*other.big5) : Json(nullptr)},
                 {"name", other.name},       {"c_escape", CEscape(d.c)},
                 {"html", HtmlEscape(d.c)}, {"url", UrlEscape(d.utf8)}};
-    if (const std::optional<CellCodes>& cell = d.cell) {
+    if (const std::optional<character::CellCodes>& cell = d.cell) {
         object.update(Json{{"gb2312", true},          {"assigned", cell->assigned}, {"quwei", cell->quwei},
                            {"guobiao", cell->guobiao}, {"neima", cell->neima},       {"row", cell->row},
                            {"cell", cell->cell},       {"decimal", cell->decimal},   {"letters", cell->letters}});
@@ -163,13 +160,14 @@ void PrintJson(const Description& d, std::ostream& out)
         const bool outside = d.placement.place == codepage::Place::Outside;
         object.update(Json{{"gb2312", false}, {"cp936", outside ? Json(nullptr) : Json(Hex(d.placement.bytes, ""))}});
     }
+    object.update(FactsJson(d.facts));
     out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 // Prints every code of the character; gives whether it is ASCII or has a cell of the grid.
 bool ShowCharacter(char32_t c, std::string_view utf8, ShowForm form, std::ostream& out)
 {
-    const Description d = Describe(c, utf8);
+    const Description d = character::Describe(c, utf8);
     switch (form) {
     case ShowForm::Line:
         PrintLine(d, out);
@@ -352,7 +350,54 @@ Lookup LookUp(Notation notation, std::string_view value)
     return Utf8Lookup(value);
 }
 
+// The query of the search's values; false, with the line that says why on `err`, for a malformed one.
+bool ReadSearch(const Search& search, dictionary::Query& query, std::ostream& err)
+{
+    if (search.pinyin && !(query.syllable = dictionary::ReadSyllable(*search.pinyin))) {
+        err << "quwei: --pinyin takes one syllable with a tone mark (zhōng), a tone number (zhong1; 5 or 0 for "
+               "the neutral tone) or no tone (zhong); ü as ü, v or u:\n";
+        return false;
+    }
+    if (search.radical && !(query.radical = dictionary::ReadRadical(*search.radical))) {
+        err << "quwei: --radical takes a radical's number from 1 to 214, with ' for its simplified form (120'), "
+               "the radical (⼝) or the ideograph it stands for (口)\n";
+        return false;
+    }
+    if (search.strokes && !(query.strokes = dictionary::ReadStrokes(*search.strokes))) {
+        err << "quwei: --strokes takes a number of strokes from 0 to 99\n";
+        return false;
+    }
+    return true;
+}
+
+std::string SearchText(const Search& search)
+{
+    std::string text;
+    for (const auto& [option, value] : {std::pair{"--pinyin", search.pinyin}, std::pair{"--radical", search.radical},
+                                        std::pair{"--strokes", search.strokes}}) {
+        if (value)
+            text += (text.empty() ? "" : " ") + std::string(option) + ' ' + *value;
+    }
+    return text;
+}
+
 } // namespace
+
+int ShowFound(const Search& search, codepage::Charset charset, ShowForm form, std::ostream& out, std::ostream& err)
+{
+    dictionary::Query query;
+    if (!ReadSearch(search, query, err))
+        return kExitUsage;
+    const std::vector<codepage::GridCharacter> found = character::Select(dictionary::Selection(query), charset);
+    if (found.empty()) {
+        err << "quwei: no character of " << (charset == codepage::Charset::Gb2312 ? "GB 2312" : "code page 936")
+            << " matches " << SearchText(search) << '\n';
+        return kExitNoCell;
+    }
+    for (const codepage::GridCharacter& character : found)
+        ShowCharacter(character.c, character.utf8, form, out);
+    return kExitFilled;
+}
 
 int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostream& out, std::ostream& err)
 {

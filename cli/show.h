@@ -2,9 +2,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "cli/text.h"
+#include "codepage/charset.h"
 
 // `quwei show`: every code of a character that people who handle Chinese text meet, beside the
 // window's own notations, and the character found from any one of them.
@@ -40,5 +43,17 @@ bool IsWellFormed(Notation notation, std::string_view value);
 // one line on `err` for a malformed code, kExitNoCell with one for a code that names no
 // character.
 int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostream& out, std::ostream& err);
+
+// A look-up by sound and shape: each value as typed, nothing for one not given.
+struct Search {
+    std::optional<std::string> pinyin;
+    std::optional<std::string> radical;
+    std::optional<std::string> strokes;
+};
+
+// Every character of the set that all the given values select, in the set's order, printed as
+// ShowText prints it. Gives the exit code: kExitUsage with one line on `err` for a malformed value,
+// kExitNoCell with one when no character matches.
+int ShowFound(const Search& search, codepage::Charset charset, ShowForm form, std::ostream& out, std::ostream& err);
 
 } // namespace quwei::cli

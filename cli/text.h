@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "character/codes.h"
+
 // What `show` and `check` share: their input, and how they print a character.
 namespace quwei::cli {
 
@@ -15,14 +17,9 @@ using Input = std::function<std::ptrdiff_t(char* into, std::size_t capacity)>;
 // A file descriptor's reader, which retries reads that a signal interrupts.
 Input DescriptorInput(int fd);
 
-// Bytes in upper-case hexadecimal, two digits each, with `separator` between them.
-std::string Hex(std::string_view bytes, const char* separator);
-
-// Row or cell, 1 to 94, in two decimal digits, as the 区位码 writes them.
-std::string TwoDecimalDigits(int value);
-
-// U+0041, U+1F600.
-std::string CodePointName(char32_t c);
+using character::CodePointName;
+using character::Hex;
+using character::TwoDecimalDigits;
 
 // The forms people paste into code and web pages: \u554A (\U0001F600 beyond the BMP), &#x554A;
 // and %E5%95%8A (every byte but the unreserved ASCII of URLs).

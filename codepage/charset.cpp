@@ -38,6 +38,10 @@ constexpr int kLastLevelOneRow = 55; // ends at cell 89
 constexpr int kLastHanziRow = 87;
 
 constexpr char32_t kCodePoints = 0x110000;
+constexpr int kFirstLeadByte = 0x81;
+constexpr int kFirstTrailByte = 0x40;
+constexpr int kDelete = 0x7F;
+constexpr int kLastByte = 0xFE;
 
 bool IsGridByte(unsigned char byte) { return byte > kEucOffset && byte <= kEucOffset + kGridSide; }
 
@@ -73,6 +77,12 @@ std::vector<bool> Cp936Repertoire()
             held[static_cast<char32_t>(c)] = true;
     }
     return held;
+}
+
+void AppendPair(std::string& pairs, int lead, int trail)
+{
+    pairs += static_cast<char>(lead);
+    pairs += static_cast<char>(trail);
 }
 
 } // namespace
@@ -114,6 +124,27 @@ std::vector<GridCharacter> GridCharacters()
                                                                      static_cast<std::size_t>(i - start))});
     }
     return characters;
+}
+
+std::string DoubleBytePairs(Charset charset)
+{
+    std::string pairs;
+    if (charset == Charset::Gb2312) {
+        for (int row = 1; row <= kGridSide; ++row) {
+            for (int cell = 1; cell <= kGridSide; ++cell) {
+                if (IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}))
+                    AppendPair(pairs, row + kEucOffset, cell + kEucOffset);
+            }
+        }
+        return pairs;
+    }
+    for (int lead = kFirstLeadByte; lead <= kLastByte; ++lead) {
+        for (int trail = kFirstTrailByte; trail <= kLastByte; ++trail) {
+            if (trail != kDelete)
+                AppendPair(pairs, lead, trail);
+        }
+    }
+    return pairs;
 }
 
 std::optional<Cell> GridCell(std::string_view bytes)

@@ -36,6 +36,11 @@ enum class Charset {
     Cp936,  // every character code page 936 holds
 };
 
+// The two bytes of each double-byte character of the set, one after another in the set's order:
+// GB 2312's filled cells in 区位码 order, or every pair code page 936 may map in byte order (those
+// it leaves unmapped decode to U+FFFD).
+std::string DoubleBytePairs(Charset charset);
+
 // Which characters a character set holds, for look-ups at the speed of a table.
 class Repertoire {
 public:

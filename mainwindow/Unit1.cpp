@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "character/description.h"
+#include "codepage/utf8.h"
 #include "mainwindow/mainicon.xpm"
 
 TForm1* Form1 = nullptr;
@@ -25,6 +27,22 @@ QFont FormFont()
     QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(11);
     return font;
+}
+
+// What Unihan says of the character, a line a fact.
+QString FactsText(char32_t c)
+{
+    const quwei::dictionary::Facts facts = quwei::character::Describe(c, quwei::codepage::Utf8(c)).facts;
+    QStringList lines;
+    const auto line = [&](const char* label, const std::string& value) {
+        if (!value.empty())
+            lines << QString::fromUtf8(label) + QString::fromStdString(value);
+    };
+    line("拼音 ", quwei::character::PinyinText(facts));
+    line("部首 ", quwei::character::RadicalsText(facts));
+    line("笔画 ", facts.strokes ? std::to_string(*facts.strokes) : std::string());
+    line("释义 ", facts.definition);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -127,7 +145,14 @@ void TForm1::FormCreate()
 void TForm1::Convert(quwei::Outcome (*conversion)(quwei::FieldSet&))
 {
     EditFields fields(*this);
-    conversion(fields);
+    if (conversion(fields) != quwei::Outcome::Filled)
+        return;
+    // The character's facts wait under the pointer and for a screen reader; nothing shows until asked.
+    // A conversion that fills the fields leaves one character in the 汉字 field.
+    const QList<uint> shown = Edit6->text().toUcs4();
+    const QString facts = shown.size() == 1 ? FactsText(shown.front()) : QString();
+    Edit6->setToolTip(facts);
+    Edit6->setAccessibleDescription(facts);
 }
 
 void TForm1::Button1Click() { Convert(quwei::ConvertRowCell); }

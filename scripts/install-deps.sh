@@ -10,7 +10,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file man-db imagemagick librsvg2-bin
     build-essential debhelper lintian devscripts chromium poppler-utils
     openbox wmctrl weston qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
-    clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3
+    clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
 )
 
 missing=()

@@ -62,10 +62,18 @@ def main(path):
     for quwei, _, title, text in chart.cells:
         row, cell = int(quwei[:2]), int(quwei[2:])
         neima = f"{row + 0xA0:02X}{cell + 0xA0:02X}"
-        match = re.fullmatch(r"区位码 (\d{4}) · 内码 ([0-9A-F]{4}) · U\+([0-9A-F]{4,6})", title)
-        if not match or match[1] != quwei or match[2] != neima or len(text) != 1 or ord(text) != int(match[3], 16):
+        # Unihan's first reading and definition follow, where it has them; every hanzi has a reading.
+        match = re.fullmatch(r"区位码 (\d{4}) · 内码 ([0-9A-F]{4}) · U\+([0-9A-F]{4,6})((?: · [^·]+)*)", title)
+        hanzi = cell <= 89 if row == 55 else 16 <= row <= 87
+        if (not match or match[1] != quwei or match[2] != neima or len(text) != 1 or ord(text) != int(match[3], 16)
+                or (hanzi and not match[4])):
             problems.append(f"cell {quwei}: title {title!r}, text {text!r}")
             break
+    titles = {cell[0]: cell[2] for cell in chart.cells}
+    for quwei, title in (("1601", "区位码 1601 · 内码 B0A1 · U+554A · a · exclamatory particle"),
+                         ("0301", "区位码 0301 · 内码 A3A1 · U+FF01")):
+        if titles.get(quwei) != title:
+            problems.append(f"cell {quwei}: title {titles.get(quwei)!r}, not {title!r}")
     headers = [f"第 {row:02} 区" for row in range(1, 95)]
     if len(chart.tables) != 94 or any(not t.startswith(h) for t, h in zip(chart.tables, headers)):
         problems.append(f"row tables: {chart.tables[:3]}... ({len(chart.tables)})")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <sstream>
@@ -329,11 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"IdeographicComma", {"show", "、"}, kExitFilled,
          "、  区位码 0102  国标码 2122  内码 A1A2  区位组 01 02  顺序 1 AAB  U+3001  UTF-8 E3 80 81\n"},
         {"FirstLevelOneHanzi", {"show", "啊"}, kExitFilled,
-         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"},
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"},
         {"LastLevelOneHanzi", {"show", "座"}, kExitFilled,
-         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7\n"},
+         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7  拼音 zuò\n"},
         {"FirstLevelTwoHanzi", {"show", "亍"}, kExitFilled,
-         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D\n"},
+         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D  拼音 chù\n"},
         {"LastCell", {"show", "\uE4C5"}, kExitFilled,
          "\uE4C5  区位码 9494  国标码 7E7E  内码 FEFE  区位组 5E 5E  顺序 8835 NBV  U+E4C5  UTF-8 EE 93 85"
          "  (a cell GB 2312 leaves empty)\n"},
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
          "ⅰ  区位码 0201  国标码 2221  内码 A2A1  区位组 02 01  顺序 94 ADQ  U+2170  UTF-8 E2 85 B0"
          "  (a cell GB 2312 leaves empty)\n"},
         {"GbkOnly", {"show", "丂"}, kExitNoCell,
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"},
         {"Ascii", {"show", "?"}, kExitFilled,
          "?  U+003F  UTF-8 3F  ASCII, no cell of the grid; one byte 3F in GB 2312 and code page 936\n"},
         {"Emoji", {"show", "😀"}, kExitNoCell, "😀  U+1F600  UTF-8 F0 9F 98 80  not in code page 936\n"},
@@ -355,23 +356,28 @@ INSTANTIATE_TEST_SUITE_P(
         {"EuroIsOneByteOfCodePage936", {"show", "€"}, kExitNoCell,
          "€  U+20AC  UTF-8 E2 82 AC  not in GB 2312; code page 936 (GBK) bytes 80\n"},
         {"OneLineEach", {"show", "啊丂"}, kExitNoCell,
-         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n"
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n"},
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"},
         {"Json", {"show", "啊丂😀", "--json"}, kExitNoCell,
          R"({"char":"啊","codepoint":"U+554A","utf8":"E5 95 8A","utf16":"554A","gb18030":"B0 A1","big5":"B0 DA",)"
          R"("name":"CJK UNIFIED IDEOGRAPH-554A","c_escape":"\\u554A","html":"&#x554A;","url":"%E5%95%8A",)"
          R"("gb2312":true,"assigned":true,"quwei":"1601","guobiao":"3021","neima":"B0A1","row":"10","cell":"01",)"
-         R"("decimal":"1410","letters":"CCG"})" "\n"
+         R"("decimal":"1410","letters":"CCG","pinyin":["a","ā","è","á","ǎ","à"],"jyutping":["aa1"],)"
+         R"("radical":{"number":"30","char":"口","strokes":8},"strokes":10,"cangjie":"RNLR","four_corner":"6102.0",)"
+         R"("definition":"exclamatory particle","traditional":[],"simplified":[]})" "\n"
          R"({"char":"丂","codepoint":"U+4E02","utf8":"E4 B8 82","utf16":"4E02","gb18030":"81 40","big5":null,)"
          R"("name":"CJK UNIFIED IDEOGRAPH-4E02","c_escape":"\\u4E02","html":"&#x4E02;","url":"%E4%B8%82",)"
-         R"("gb2312":false,"cp936":"8140"})" "\n"
+         R"("gb2312":false,"cp936":"8140","pinyin":["kǎo","qiǎo","yú"],"jyutping":["haau2"],)"
+         R"("radical":{"number":"1","char":"一","strokes":1},"strokes":2,"cangjie":"MVS","four_corner":null,)"
+         R"("definition":"obstruction of breath (qi) as it seeks release; variant of other characters",)"
+         R"("traditional":[],"simplified":[]})" "\n"
          R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","utf16":"D83D DE00","gb18030":"94 39 FC 36",)"
          R"("big5":null,"name":"GRINNING FACE","c_escape":"\\U0001F600","html":"&#x1F600;","url":"%F0%9F%98%80",)"
-         R"("gb2312":false,"cp936":null})" "\n"},
+         R"("gb2312":false,"cp936":null,"pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n"},
     }),
     testing_support::ByName{});
 
-const std::string kA = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n";
+const std::string kA = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n";
 
 INSTANTIATE_TEST_SUITE_P(Codes, Show,
                          testing::ValuesIn(std::vector<ShowCase>{
@@ -386,6 +392,205 @@ INSTANTIATE_TEST_SUITE_P(Codes, Show,
                               "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"},
                          }),
                          testing_support::ByName{});
+
+// ---- What the character is, from Unihan, and look-ups by sound and shape
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, Show,
+    testing::ValuesIn(std::vector<ShowCase>{
+        {"Polyphone", {"show", "--all", "中"}, kExitFilled,
+         "中  U+4E2D  CJK UNIFIED IDEOGRAPH-4E2D\n"
+         "  区位码    5448\n"
+         "  国标码    5650\n"
+         "  内码      D6D0\n"
+         "  区位组    36 30\n"
+         "  顺序      5029 HLL\n"
+         "  UTF-8     E4 B8 AD\n"
+         "  UTF-16    4E2D\n"
+         "  GB 18030  D6 D0\n"
+         "  Big5      A4 A4\n"
+         "  C         \\u4E2D\n"
+         "  HTML      &#x4E2D;\n"
+         "  URL       %E4%B8%AD\n"
+         "  拼音      zhōng, zhòng\n"
+         "  粤拼      zung1\n"
+         "  部首      丨 (2) + 3\n"
+         "  笔画      4\n"
+         "  仓颉      L\n"
+         "  四角号码  5000.6\n"
+         "  释义      central; center, middle; in the midst of; hit (target); attain\n"},
+        {"SimplifiedWithItsTraditional", {"show", "--all", "号"}, kExitFilled,
+         "号  U+53F7  CJK UNIFIED IDEOGRAPH-53F7\n"
+         "  区位码    2637\n"
+         "  国标码    3A45\n"
+         "  内码      BAC5\n"
+         "  区位组    1A 25\n"
+         "  顺序      2386 DNU\n"
+         "  UTF-8     E5 8F B7\n"
+         "  UTF-16    53F7\n"
+         "  GB 18030  BA C5\n"
+         "  Big5      none (not in code page 950)\n"
+         "  C         \\u53F7\n"
+         "  HTML      &#x53F7;\n"
+         "  URL       %E5%8F%B7\n"
+         "  拼音      hào, hao, háo, xiāo\n"
+         "  粤拼      hou6\n"
+         "  部首      口 (30) + 2\n"
+         "  笔画      5\n"
+         "  仓颉      RMVS\n"
+         "  四角号码  6020.7\n"
+         "  释义      mark, sign; symbol; number\n"
+         "  繁体      號 (not in GB 2312)\n"},
+        {"TraditionalWithItsSimplified", {"show", "--all", "號"}, kExitNoCell,
+         "號  U+865F  CJK UNIFIED IDEOGRAPH-865F\n"
+         "  GB 2312   not in GB 2312; code page 936 (GBK) bytes CC 96\n"
+         "  UTF-8     E8 99 9F\n"
+         "  UTF-16    865F\n"
+         "  GB 18030  CC 96\n"
+         "  Big5      B8 B9\n"
+         "  C         \\u865F\n"
+         "  HTML      &#x865F;\n"
+         "  URL       %E8%99%9F\n"
+         "  拼音      hào, hao, háo\n"
+         "  粤拼      hou6\n"
+         "  部首      虍 (141) + 7\n"
+         "  笔画      13\n"
+         "  仓颉      RSYPU\n"
+         "  四角号码  6121.1\n"
+         "  释义      mark, sign; symbol; number\n"
+         "  简体      号 (区位码 2637)\n"},
+        {"SymbolHasNoFacts", {"show", "--all", "！"}, kExitFilled,
+         "！  U+FF01  FULLWIDTH EXCLAMATION MARK\n"
+         "  区位码    0301\n"
+         "  国标码    2321\n"
+         "  内码      A3A1\n"
+         "  区位组    03 01\n"
+         "  顺序      188 AHG\n"
+         "  UTF-8     EF BC 81\n"
+         "  UTF-16    FF01\n"
+         "  GB 18030  A3 A1\n"
+         "  Big5      A1 49\n"
+         "  C         \\uFF01\n"
+         "  HTML      &#xFF01;\n"
+         "  URL       %EF%BC%81\n"},
+    }),
+    testing_support::ByName{});
+
+const std::string kPinyinForm = "quwei: --pinyin takes one syllable with a tone mark (zhōng), a tone number (zhong1; 5 or 0 "
+                                "for the neutral tone) or no tone (zhong); ü as ü, v or u:\n";
+const std::string kRadicalForm = "quwei: --radical takes a radical's number from 1 to 214, with ' for its simplified form "
+                                 "(120'), the radical (⼝) or the ideograph it stands for (口)\n";
+const std::string kStrokesForm = "quwei: --strokes takes a number of strokes from 0 to 99\n";
+
+class LookUpRejects : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(LookUpRejects, ExitWithOneExactLine)
+{
+    const Result result = Quwei(GetParam().args);
+    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Show, LookUpRejects,
+    testing::ValuesIn(std::vector<FailureCase>{
+        {"PinyinWithADigitInside", {"show", "--pinyin", "zh1ong"}, kExitUsage, kPinyinForm},
+        {"PinyinWithTwoTones", {"show", "--pinyin", "zhōng1"}, kExitUsage, kPinyinForm},
+        {"PinyinToneSix", {"show", "--pinyin", "zhong6"}, kExitUsage, kPinyinForm},
+        {"PinyinHanzi", {"show", "--pinyin", "中"}, kExitUsage, kPinyinForm},
+        {"PinyinEmpty", {"show", "--pinyin", ""}, kExitUsage, kPinyinForm},
+        {"PinyinInvalidUtf8", {"show", "--pinyin", "zh\xC5"}, kExitUsage, kPinyinForm},
+        {"RadicalZero", {"show", "--radical", "0"}, kExitUsage, kRadicalForm},
+        {"Radical215", {"show", "--radical", "215"}, kExitUsage, kRadicalForm},
+        {"RadicalNotARadical", {"show", "--radical", "中"}, kExitUsage, kRadicalForm},
+        {"RadicalTwoApostrophes", {"show", "--radical", "120''"}, kExitUsage, kRadicalForm},
+        {"StrokesNotANumber", {"show", "--strokes", "four"}, kExitUsage, kStrokesForm},
+        {"StrokesNegative", {"show", "--strokes=-1"}, kExitUsage, kStrokesForm},
+        {"StrokesHundred", {"show", "--radical", "30", "--strokes", "100"}, kExitUsage, kStrokesForm},
+        {"ALookUpAndText", {"show", "--pinyin", "a", "啊"}, kExitUsage,
+         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"},
+        {"ALookUpAndACode", {"show", "--pinyin", "a", "--quwei", "1601"}, kExitUsage,
+         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"},
+        {"CharsetAlone", {"show", "--charset", "cp936", "啊"}, kExitUsage,
+         "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n"},
+        {"NoSuchSyllable", {"show", "--pinyin", "zzz"}, kExitNoCell,
+         "quwei: no character of GB 2312 matches --pinyin zzz\n"},
+        {"NoSuchTone", {"show", "--pinyin", "zhong2"}, kExitNoCell,
+         "quwei: no character of GB 2312 matches --pinyin zhong2\n"},
+        {"NoSuchShapeInCodePage936", {"show", "--charset", "cp936", "--radical", "口", "--strokes", "40"}, kExitNoCell,
+         "quwei: no character of code page 936 matches --radical 口 --strokes 40\n"},
+    }),
+    testing_support::ByName{});
+
+// The lines of the look-ups' output, and for each the bytes code page 936 gives its character.
+std::vector<std::string> Cp936BytesOfLines(const std::string& out)
+{
+    std::vector<std::string> bytes;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        bytes.push_back(codepage::ToCp936(line.substr(0, line.find(' '))).value_or("?"));
+    }
+    return bytes;
+}
+
+TEST(QuweiShowLookUp, PinyinAStartsAsThePrintedTableDoes)
+{
+    const Result result = Quwei({"show", "--pinyin", "a"});
+    EXPECT_EQ(result.code, kExitFilled);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out.starts_with(
+        "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"
+        "阿  区位码 1602  国标码 3022  内码 B0A2  区位组 10 02  顺序 1411 CCH  U+963F  UTF-8 E9 98 BF  拼音 ā\n"))
+        << result.out;
+}
+
+// GB 2312's matches come in 区位码 order; code page 936's in byte order, and hold GB 2312's.
+TEST(QuweiShowLookUp, ComesInTheOrderOfTheCharacterSet)
+{
+    for (const std::vector<std::string>& search :
+         {std::vector<std::string>{"--pinyin", "zhong"}, {"--radical", "120'"}, {"--radical", "⼝", "--strokes", "3"},
+          {"--strokes", "7"}}) {
+        std::vector<std::string> gb2312{"show"};
+        gb2312.insert(gb2312.end(), search.begin(), search.end());
+        std::vector<std::string> cp936 = gb2312;
+        cp936.insert(cp936.end(), {"--charset", "cp936"});
+        SCOPED_TRACE(cp936.back() + " " + search.front() + " " + search[1]);
+        const Result inGb2312 = Quwei(gb2312);
+        const Result inCp936 = Quwei(cp936);
+        ASSERT_EQ(inGb2312.code, kExitFilled);
+        ASSERT_EQ(inCp936.code, kExitFilled);
+        const std::vector<std::string> small = Cp936BytesOfLines(inGb2312.out);
+        const std::vector<std::string> large = Cp936BytesOfLines(inCp936.out);
+        // Within GB 2312 the bytes of EUC-CN follow the 区位码.
+        EXPECT_TRUE(std::ranges::is_sorted(small));
+        EXPECT_TRUE(std::ranges::is_sorted(large));
+        EXPECT_GT(large.size(), small.size());
+        EXPECT_TRUE(std::ranges::includes(large, small));
+    }
+}
+
+TEST(QuweiShowLookUp, EachFormPrintsEveryMatch)
+{
+    const std::vector<std::string> lines = Cp936BytesOfLines(Quwei({"show", "--pinyin", "zhong1"}).out);
+    const Result json = Quwei({"--json", "show", "--pinyin", "zhōng"});
+    ASSERT_EQ(json.code, kExitFilled);
+    std::istringstream objects(json.out);
+    std::size_t count = 0;
+    for (std::string object; std::getline(objects, object); ++count) {
+        const nlohmann::json line = nlohmann::json::parse(object);
+        const std::vector<std::string> readings = line["pinyin"];
+        EXPECT_NE(std::ranges::find(readings, "zhōng"), readings.end()) << object;
+    }
+    EXPECT_EQ(count, lines.size());
+    // A block each, its first line unindented.
+    const Result all = Quwei({"show", "--all", "--pinyin", "zhong1"});
+    std::istringstream block(all.out);
+    std::size_t heads = 0;
+    for (std::string line; std::getline(block, line);)
+        heads += line.starts_with("  ") ? 0 : 1;
+    EXPECT_EQ(heads, lines.size());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rejects, Failures,

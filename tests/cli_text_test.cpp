@@ -18,7 +18,7 @@ namespace {
 using testing_support::Quwei;
 using testing_support::Result;
 
-const std::string kALine = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A\n";
+const std::string kALine = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n";
 const std::string kNewlineLine =
     "␊  U+000A  UTF-8 0A  ASCII, no cell of the grid; one byte 0A in GB 2312 and code page 936\n";
 const std::string kTabLine = "␉  U+0009  UTF-8 09  ASCII, no cell of the grid; one byte 09 in GB 2312 and code page 936\n";
@@ -50,14 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         {"Dash", {"show", "-"}, "啊\t啊", kExitFilled, kALine + kTabLine + kALine, ""},
         {"Empty", {"show"}, "", kExitFilled, "", ""},
         {"GbkOnlyGivesNoCell", {"show"}, "丂", kExitNoCell,
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40\n", ""},
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n", ""},
         {"InvalidAfterACharacter", {"show"}, "啊\xFF啊", kExitUsage, kALine,
          "quwei: standard input is not valid UTF-8 at byte 4 (counted from 1)\n"},
         {"CutAtTheEnd", {"show"}, "啊\xE5\x95", kExitUsage, kALine,
          "quwei: standard input is not valid UTF-8 at byte 4 (counted from 1)\n"},
         {"JsonKeepsTheControlCharacter", {"--json", "show"}, "\n", kExitFilled,
          R"({"char":"\n","codepoint":"U+000A","utf8":"0A","utf16":"000A","gb18030":"0A","big5":"0A",)"
-         R"("name":"<control-000A>","c_escape":"\\u000A","html":"&#xA;","url":"%0A","gb2312":false,"cp936":"0A"})" "\n",
+         R"("name":"<control-000A>","c_escape":"\\u000A","html":"&#xA;","url":"%0A","gb2312":false,"cp936":"0A",)"
+         R"("pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n",
          ""},
         {"TextOperandIsNotStandardInput", {"show", "啊"}, "丂", kExitFilled, kALine, ""},
     }),
@@ -110,8 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
          "-:1:1: ⍰ U+0085, once: outside code page 936\n",
          "quwei: 1 character checked; 1 distinct not in GB 2312, 1 in all\n"},
         {"Json", {"check", "--json"}, "a丂丂", kExitNoCell,
-         R"({"file":"-","line":1,"column":2,"char":"丂","codepoint":"U+4E02","count":2,"reason":"gbk-only"})" "\n",
+         R"({"file":"-","line":1,"column":2,"char":"丂","codepoint":"U+4E02","count":2,"reason":"gbk-only",)"
+         R"("suggestions":[]})" "\n",
          "quwei: 3 characters checked; 1 distinct not in GB 2312, 2 in all\n"},
+        {"SuggestsTheSimplifiedFormsGb2312Holds", {"check"}, "號號\n餘鍾", kExitNoCell,
+         "-:1:1: 號 U+865F, 2 times: a GBK-only character, code page 936 bytes CC 96; GB 2312 has 号 (区位码 2637)\n"
+         "-:2:1: 餘 U+9918, once: a GBK-only character, code page 936 bytes F0 4E; GB 2312 has 余 (区位码 5164), "
+         "馀 (区位码 6637)\n"
+         "-:2:2: 鍾 U+937E, once: a GBK-only character, code page 936 bytes E6 52; GB 2312 has 钟 (区位码 5451), "
+         "锺 (区位码 7981)\n",
+         "quwei: 5 characters checked; 3 distinct not in GB 2312, 4 in all\n"},
+        {"SuggestionsInJson", {"check", "--json"}, "餘", kExitNoCell,
+         R"({"file":"-","line":1,"column":1,"char":"餘","codepoint":"U+9918","count":1,"reason":"gbk-only",)"
+         R"("suggestions":[{"char":"余","quwei":"5164"},{"char":"馀","quwei":"6637"}]})" "\n",
+         "quwei: 1 character checked; 1 distinct not in GB 2312, 1 in all\n"},
         {"InvalidUtf8", {"check"}, "丂\n\xFF丂", kExitUsage,
          "-:1:1: 丂 U+4E02, once: a GBK-only character, code page 936 bytes 81 40\n",
          "quwei: -: not valid UTF-8 at byte 5 (counted from 1)\n"
@@ -176,7 +189,7 @@ TEST_F(CheckFiles, JsonLinesCarryTheirKeys)
     ASSERT_EQ(result.code, kExitNoCell);
     const nlohmann::json line = nlohmann::json::parse(result.out);
     EXPECT_EQ(line, (nlohmann::json{{"file", a}, {"line", 2}, {"column", 1}, {"char", "€"}, {"codepoint", "U+20AC"},
-                                    {"count", 1}, {"reason", "gbk-only"}}));
+                                    {"count", 1}, {"reason", "gbk-only"}, {"suggestions", nlohmann::json::array()}}));
 }
 
 // A character pasted with a zero width space behind it is two characters, as in the window.

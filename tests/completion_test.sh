@@ -29,7 +29,10 @@ expect() {
 expect "rowcell euc char decimal letters digits table show check chart --json --help --version" quwei ""
 expect "decimal digits" quwei d
 expect "--json" quwei --j
-expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --json --help" quwei show -
+expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --pinyin --radical --strokes --charset --json --help" quwei show -
+expect "--pinyin" quwei show --p
+expect "" quwei show --radical ""
+expect "gb2312" quwei show --pinyin a --charset g
 expect "--neima" quwei show --n
 expect "--guobiao --gb18030" quwei show --g
 expect "" quwei show --codepoint ""
@@ -41,5 +44,5 @@ expect "--charset --json --help" quwei check -
 expect "cp936" quwei check --charset c
 expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/completion_t"
 
-echo "$((14 - failed)) passed, $failed failed"
+echo "$((17 - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

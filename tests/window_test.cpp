@@ -448,6 +448,45 @@ private slots:
         QCOMPARE(Click(button).size(), 0u);
         QCOMPARE(FieldTexts(), before);
     }
+
+    // What Unihan says of the character waits in the 汉字 field's tooltip and accessible
+    // description; a conversion that fills nothing leaves the last one.
+    void theCharacterFieldTellsWhatTheCharacterIs_data()
+    {
+        QTest::addColumn<QStringList>("before"); // the row and cell of a conversion first, if any
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("facts");
+        const QStringList a{"Edit1=10", "Edit2=01"};
+        const QString aFacts = QStringLiteral("拼音 a, ā, è, á, ǎ, à\n部首 口 (30) + 8\n笔画 10\n释义 exclamatory particle");
+        QTest::newRow("RowCell 10 01") << QStringList{} << "Button1" << a << aFacts;
+        QTest::newRow("Char 中") << QStringList{} << "Button3" << QStringList{QStringLiteral("Edit6=中")}
+                                << QStringLiteral("拼音 zhōng, zhòng\n部首 丨 (2) + 3\n笔画 4\n释义 central; center, "
+                                                  "middle; in the midst of; hit (target); attain");
+        QTest::newRow("Letters JSW, radical 120'") << QStringList{} << "Button6" << QStringList{"Edit5=JSW"}
+                                                  << QStringLiteral("拼音 sī\n部首 纟 (120') + 0\n笔画 3\n"
+                                                                    "释义 silk; Kangxi radical 120");
+        QTest::newRow("Decimal 188, a symbol") << a << "Button4" << QStringList{"Edit7=188"} << QString();
+        QTest::newRow("Char GBK only keeps the last") << a << "Button3" << QStringList{QStringLiteral("Edit6=丂")}
+                                                      << aFacts;
+        QTest::newRow("No cell keeps the last") << a << "Button4" << QStringList{"Edit7=-1"} << aFacts;
+    }
+
+    void theCharacterFieldTellsWhatTheCharacterIs()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, button);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, facts);
+        if (!before.isEmpty()) {
+            TypeInto(before);
+            QCOMPARE(Click(QStringLiteral("Button1")).size(), 0u);
+        }
+        TypeInto(inputs);
+        Click(button);
+        QCOMPARE(Form1->Edit6->toolTip(), facts);
+        QCOMPARE(Form1->Edit6->accessibleDescription(), facts);
+    }
 };
 
 QTEST_MAIN(WindowTest)

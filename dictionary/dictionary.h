@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What Unicode's Unihan database says of a character, from a table built into the program.
+namespace quwei::dictionary {
+
+// One kRSUnicode value: the radical under which dictionaries file the character.
+struct RadicalStrokes {
+    int radical;        // the Kangxi radical's number, 1 to 214
+    bool simplified;    // its simplified form, which Unihan writes 120'
+    int residual;       // the strokes beyond the radical
+    char32_t ideograph; // the ideograph of the radical alone: 丨 for 2, 纟 for 120'
+
+    std::string Number() const; // 2 or 120'
+    bool operator==(const RadicalStrokes&) const = default;
+};
+
+// Empty, or nothing, wherever Unihan says nothing, as for symbols.
+struct Facts {
+    std::vector<std::string> pinyin;   // Mandarin, with tone marks, the most common first
+    std::vector<std::string> jyutping; // Cantonese (kCantonese)
+    std::vector<RadicalStrokes> radicals; // the main one first
+    std::optional<int> strokes;        // total strokes of the mainland form
+    std::string cangjie;
+    std::string fourCorner;            // 四角号码, as 5000.6
+    std::string definition;            // in English
+    std::vector<char32_t> traditional; // variants, without the character itself
+    std::vector<char32_t> simplified;
+};
+
+Facts FactsOf(char32_t c);
+
+} // namespace quwei::dictionary
