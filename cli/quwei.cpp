@@ -3,6 +3,7 @@
 
 #include "cli/chart.h"
 #include "cli/check.h"
+#include "cli/repair.h"
 #include "cli/show.h"
 
 #include <algorithm>
@@ -474,6 +475,14 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
                                                      {"cp936", codepage::Charset::Cp936}},
             CLI::ignore_case));
 
+    CLI::App* repair = app.add_subcommand("repair", "undoes the wrong decodings that garbled TEXT, or standard input, "
+                                                    "line by line (乱码 such as 浣犲ソ for 你好)")
+                           ->fallthrough();
+    std::optional<std::string> repairText;
+    repair->add_option("TEXT", repairText, "the garbled text; none or -, standard input");
+    bool explain = false;
+    repair->add_flag("--explain", explain, "for each line the chain, the bytes at each step and the runner-up");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ExtrasError& error) {
@@ -510,6 +519,9 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
             return WriteChartTo(chartFile, out, err);
         if (check->parsed())
             return Check(checkFiles, charset, json, standardInput, out, err);
+        if (repair->parsed())
+            return Repair(repairText, json ? RepairForm::Json : explain ? RepairForm::Explain : RepairForm::Text,
+                          standardInput, out, err);
         if (table->parsed()) {
             PrintTable(out, json);
             return kExitFilled;

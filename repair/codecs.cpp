@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "repair/codecs.h"
+
+#include <stdexcept>
+
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+namespace quwei::repair {
+namespace {
+
+struct CodecNames {
+    const char* icu;
+    const char* display;
+    const char* shortName;
+};
+
+constexpr std::array<CodecNames, kCodecs.size()> kNames{{
+    {"UTF-8", "UTF-8", "UTF-8"},
+    {"windows-936", "code page 936 (GBK)", "GBK"},
+    {"gb18030", "GB 18030", "GB18030"},
+    {"windows-950", "code page 950 (Big5)", "Big5"},
+    {"windows-932", "code page 932 (Shift_JIS)", "Shift_JIS"},
+    {"windows-949", "code page 949 (EUC-KR)", "EUC-KR"},
+    {"windows-1252", "Windows-1252", "windows-1252"},
+    {"ISO-8859-1", "ISO-8859-1", "ISO-8859-1"},
+}};
+
+const CodecNames& NamesOf(Codec codec) { return kNames[static_cast<std::size_t>(codec)]; }
+
+icu::LocalUConverterPointer OpenStrict(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUConverterPointer converter(ucnv_open(name, &status));
+    ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(converter.getAlias(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot open the ") + name + " converter: " + u_errorName(status));
+    return converter;
+}
+
+int32_t Length(std::size_t size)
+{
+    if (size > INT32_MAX / 4)
+        throw std::length_error("text too long to convert");
+    return static_cast<int32_t>(size);
+}
+
+} // namespace
+
+const char* DisplayName(Codec codec) { return NamesOf(codec).display; }
+const char* ShortName(Codec codec) { return NamesOf(codec).shortName; }
+
+std::optional<Codec> CodecNamed(std::string_view shortName)
+{
+    for (const Codec codec : kCodecs) {
+        if (shortName == ShortName(codec))
+            return codec;
+    }
+    return std::nullopt;
+}
+
+Codecs::Codecs()
+{
+    for (const Codec codec : kCodecs)
+        converters_[static_cast<std::size_t>(codec)] = OpenStrict(NamesOf(codec).icu);
+}
+
+UConverter* Codecs::Converter(Codec codec)
+{
+    UConverter* const converter = converters_[static_cast<std::size_t>(codec)].getAlias();
+    ucnv_reset(converter);
+    return converter;
+}
+
+std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
+{
+    // No codec here needs more than four bytes for a UTF-16 unit.
+    std::string bytes(4 * text.size(), '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(Converter(codec), bytes.data(), Length(bytes.size()), text.data(),
+                                            Length(text.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(written));
+    return bytes;
+}
+
+std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes)
+{
+    // Every codec here gives at most one UTF-16 unit for each byte.
+    std::u16string text(bytes.size(), u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_toUChars(Converter(codec), text.data(), Length(text.size()), bytes.data(),
+                                          Length(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(written));
+    return text;
+}
+
+std::optional<std::u16string> FromUtf8(std::string_view utf8)
+{
+    std::u16string utf16(utf8.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(utf16.data(), Length(utf16.size()), &length, utf8.data(), Length(utf8.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    utf16.resize(static_cast<std::size_t>(length));
+    return utf16;
+}
+
+std::string ToUtf8(std::u16string_view utf16)
+{
+    std::string utf8(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(utf8.data(), Length(utf8.size()), &length, utf16.data(), Length(utf16.size()), 0xFFFD,
+                       nullptr, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot write UTF-8: ") + u_errorName(status));
+    utf8.resize(static_cast<std::size_t>(length));
+    return utf8;
+}
+
+} // namespace quwei::repair

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "repair/repair.h"
+
+#include <algorithm>
+
+#include "repair/scorer.h"
+
+namespace quwei::repair {
+namespace {
+
+// The encodings Chinese text is written in: what each garbling step starts from.
+constexpr std::array<Codec, 6> kTextCodecs{Codec::Utf8,  Codec::Gbk,      Codec::Gb18030,
+                                           Codec::Big5, Codec::ShiftJis, Codec::EucKr};
+
+// How much lower a reading's score must be to be taken over the simpler one.
+constexpr double kClearlyBetter = 1.0;
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+Score ScoreMarked(std::u16string text)
+{
+    MarkLosses(text);
+    return ScoreOf(text);
+}
+
+// Undoing (bytes, readAs) right after undoing `last` gives back the text before it.
+bool Reverses(const Step& step, const Step& last) { return step.bytes == last.readAs && step.readAs == last.bytes; }
+
+const Candidate* Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
+{
+    const Candidate* best = nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.chain.size() == chainLength && (!best || candidate.score < best->score))
+            best = &candidate;
+    }
+    return best;
+}
+
+} // namespace
+
+std::string ChainName(const std::vector<Step>& chain)
+{
+    std::string name;
+    for (const Step& step : chain)
+        name += (name.empty() ? "" : ", then ") + std::string(DisplayName(step.bytes)) + " read as " +
+                DisplayName(step.readAs);
+    return name;
+}
+
+void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& into,
+                    std::vector<std::u16string>& seen)
+{
+    std::vector<std::string> tried;
+    for (const Codec readAs : kCodecs) {
+        std::optional<std::string> bytes = codecs_.Encode(readAs, from.text);
+        // ASCII reads the same in every codec; bytes already tried give the same readings.
+        if (!bytes || IsAscii(*bytes) || std::ranges::find(tried, *bytes) != tried.end())
+            continue;
+        for (const Codec codec : kTextCodecs) {
+            const Step step{codec, readAs};
+            if (codec == readAs || (!from.chain.empty() && Reverses(step, from.chain.front())))
+                continue;
+            std::optional<std::u16string> text = codecs_.Decode(codec, *bytes);
+            if (!text || std::ranges::find(seen, *text) != seen.end())
+                continue;
+            seen.push_back(*text);
+            const Score score = ScoreMarked(*text);
+            // What was lost before the garbling stays lost in any reading of it.
+            if (score.replacement < lost)
+                continue;
+            Candidate candidate{std::move(*text), {step}, score.Total(), {}};
+            candidate.chain.insert(candidate.chain.end(), from.chain.begin(), from.chain.end());
+            candidate.path.push_back(candidate.text);
+            candidate.path.insert(candidate.path.end(), from.path.begin(), from.path.end());
+            into.push_back(std::move(candidate));
+        }
+        tried.push_back(std::move(*bytes));
+    }
+}
+
+LineRepair Repairer::Repair(std::u16string_view line)
+{
+    const Score given = ScoreMarked(std::u16string(line));
+    Candidate asIs{std::u16string(line), {}, given.Total(), {std::u16string(line)}};
+    std::vector<Candidate> candidates;
+    // Nothing can look clearly more right than a line without a single sign of garbling.
+    if (asIs.score > 0) {
+        std::vector<std::u16string> seen{asIs.text};
+        Undo(asIs, given.replacement, candidates, seen);
+        const std::size_t oneStep = candidates.size();
+        for (std::size_t i = 0; i < oneStep; ++i) {
+            const Candidate parent = candidates[i]; // Undo adds to the list it is in
+            Undo(parent, given.replacement, candidates, seen);
+        }
+    }
+
+    const Candidate* chosen = &asIs;
+    for (const std::size_t length : {1, 2}) {
+        const Candidate* best = Best(candidates, length);
+        if (best && best->score + kClearlyBetter < chosen->score)
+            chosen = best;
+    }
+
+    LineRepair repair;
+    repair.chosen = *chosen;
+    repair.lost = MarkLosses(repair.chosen.text);
+    repair.changed = repair.chosen.text != line;
+    if (chosen != &asIs)
+        candidates.push_back(std::move(asIs));
+    std::ranges::stable_sort(candidates, {}, &Candidate::score);
+    for (Candidate& candidate : candidates) {
+        if (repair.alternatives.size() == 3)
+            break;
+        if (candidate.chain != repair.chosen.chain)
+            repair.alternatives.push_back(std::move(candidate));
+    }
+    return repair;
+}
+
+} // namespace quwei::repair
