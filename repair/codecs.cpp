@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "repair/codecs.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <unicode/utf16.h>
 
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
@@ -64,6 +67,14 @@ Codecs::Codecs()
 {
     for (const Codec codec : kCodecs)
         converters_[static_cast<std::size_t>(codec)] = OpenStrict(NamesOf(codec).icu);
+    for (const int lead : {0x87, 0xED, 0xEE}) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::optional<std::u16string> read = Decode(Codec::ShiftJis, pair);
+            if (read && read->size() == 1 && EncodeAll(Codec::ShiftJis, *read) != pair)
+                shiftJisReadOnly_.emplace(read->front(), pair);
+        }
+    }
 }
 
 UConverter* Codecs::Converter(Codec codec)
@@ -74,6 +85,30 @@ UConverter* Codecs::Converter(Codec codec)
 }
 
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
+{
+    std::optional<std::string> bytes = EncodeAll(codec, text);
+    const bool readOnlyPair =
+        codec == Codec::ShiftJis && std::ranges::any_of(text, [&](char16_t unit) { return shiftJisReadOnly_.contains(unit); });
+    return bytes && readOnlyPair ? EncodeAsDecoded(text) : bytes;
+}
+
+std::optional<std::string> Codecs::EncodeAsDecoded(std::u16string_view text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto found = shiftJisReadOnly_.find(text[i]);
+        const std::size_t length = U16_IS_LEAD(text[i]) && i + 1 < text.size() ? 2 : 1;
+        const std::optional<std::string> one =
+            found != shiftJisReadOnly_.end() ? found->second : EncodeAll(Codec::ShiftJis, text.substr(i, length));
+        if (!one)
+            return std::nullopt;
+        bytes += *one;
+        i += length - 1;
+    }
+    return bytes;
+}
+
+std::optional<std::string> Codecs::EncodeAll(Codec codec, std::u16string_view text)
 {
     // No codec here needs more than four bytes for a UTF-16 unit.
     std::string bytes(4 * text.size(), '\0');

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <unicode/localpointer.h>
 #include <unicode/ucnv.h>
@@ -46,7 +47,14 @@ public:
 
 private:
     UConverter* Converter(Codec codec);
+    std::optional<std::string> EncodeAll(Codec codec, std::u16string_view text);
+    std::optional<std::string> EncodeAsDecoded(std::u16string_view text);
+
     std::array<icu::LocalUConverterPointer, kCodecs.size()> converters_;
+    // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
+    // IBM's extensions (87, ED, EE) but writes the character back as the other pair: the pair it
+    // reads here is the one a wrong reading of GBK bytes came from.
+    std::unordered_map<char16_t, std::string> shiftJisReadOnly_;
 };
 
 // UTF-8 and UTF-16 both ways; nothing for ill-formed input.

@@ -13,7 +13,7 @@ constexpr std::array<Codec, 6> kTextCodecs{Codec::Utf8,  Codec::Gbk,      Codec:
                                            Codec::Big5, Codec::ShiftJis, Codec::EucKr};
 
 // How much lower a reading's score must be to be taken over the simpler one.
-constexpr double kClearlyBetter = 1.0;
+constexpr double kClearlyBetter = 0.5;
 
 bool IsAscii(std::string_view bytes)
 {

@@ -100,14 +100,21 @@ void AddGbk(std::vector<Facts>& facts)
     }
 }
 
+// Of Latin-1's signs, those Chinese text uses: ° ± · × ÷ §; the rest are more likely a wrong reading.
+bool IsLatin1SignOfChineseText(char32_t c) { return c == 0xB0 || c == 0xB1 || c == 0xB7 || c == 0xD7 || c == 0xF7 || c == 0xA7; }
+
 bool IsCommonPunctuation(char32_t c, std::uint8_t flags)
 {
-    return (flags & (kGbPunctuation | kBig5Symbol)) != 0 || (c >= 0x2000 && c <= 0x206F) ||
+    if (c < 0x100)
+        return IsLatin1SignOfChineseText(c);
+    return (flags & kGbPunctuation) != 0 || (c >= 0x2000 && c <= 0x206F) ||
            (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 Kind LetterKind(char32_t c)
 {
+    if (c == 0xAA || c == 0xBA)
+        return Kind::Symbol; // ª º, ordinal signs rather than letters
     UErrorCode status = U_ZERO_ERROR;
     switch (uscript_getScript(static_cast<UChar32>(c), &status)) {
     case USCRIPT_HAN:
@@ -123,8 +130,6 @@ Kind LetterKind(char32_t c)
         return Kind::Greek;
     case USCRIPT_CYRILLIC:
         return Kind::Cyrillic;
-    case USCRIPT_BOPOMOFO:
-        return Kind::Punctuation; // zhuyin beside traditional text
     default:
         return Kind::Symbol;
     }
@@ -187,7 +192,7 @@ Kind SupplementaryKind(char32_t c)
 double Score::Total() const
 {
     return 1.0 * level2 + 1.0 * lessCommon + 2.0 * outsideCommon + 1.0 * mixedHan + 1.5 * foreignScript +
-           0.75 * kanaHangul + 0.5 * accented + 1.0 * symbols + 4.0 * controls + 4.0 * privateUse + 2.0 * replacement +
+           0.75 * kanaHangul + 0.5 * accented + 1.0 * strayLetters + 1.0 * symbols + 4.0 * controls + 4.0 * privateUse + 2.0 * replacement +
            4.0 * unassigned;
 }
 
@@ -201,11 +206,32 @@ void Scorer::Add(std::u16string_view text)
     }
 }
 
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void Scorer::EndLetterRun(bool beforeHan)
+{
+    constexpr std::size_t kLongestStray = 2;
+    if (letterRun_ > 0 && letterRun_ <= kLongestStray && !runAfterFormat_ && (runAfterHan_ || beforeHan))
+        ++score_.strayLetters;
+    letterRun_ = 0;
+}
+
 void Scorer::AddCharacter(char32_t c)
 {
     ++characters_;
     const std::vector<Facts>& table = Table();
     const Facts facts = c < table.size() ? table[c] : Facts{0, SupplementaryKind(c)};
+    const bool isHan = facts.kind == Kind::Han;
+    if (IsAsciiLetter(c)) {
+        if (letterRun_++ == 0) {
+            runAfterHan_ = previousIsHan_;
+            runAfterFormat_ = previous_ == '%' || previous_ == '\\';
+        }
+    } else {
+        EndLetterRun(isHan);
+    }
+    previousIsHan_ = isHan;
+    previous_ = c;
     switch (facts.kind) {
     case Kind::Plain:
     case Kind::Punctuation:
@@ -263,7 +289,9 @@ void Scorer::AddCharacter(char32_t c)
 
 Score Scorer::Finish() const
 {
-    Score score = score_;
+    Scorer ended = *this;
+    ended.EndLetterRun(false);
+    Score score = ended.score_;
     const std::uint64_t letters = std::accumulate(letters_.begin(), letters_.end(), std::uint64_t{0});
     score.foreignScript = static_cast<double>(letters - *std::ranges::max_element(letters_));
     score.mixedHan = static_cast<double>(std::min(simplifiedOnly_, traditionalOnly_));

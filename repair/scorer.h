@@ -18,6 +18,7 @@ struct Score {
     double foreignScript = 0; // letters of scripts other than the text's main one (kana amid hanzi)
     double kanaHangul = 0;    // kana and hangul, which Chinese text seldom holds
     double accented = 0;      // Latin letters beyond ASCII
+    double strayLetters = 0;  // one or two ASCII letters against a hanzi, as trail bytes read alone make
     double symbols = 0;       // signs outside the punctuation Chinese and English text use
     double controls = 0;      // C0 controls but tab and CR, DEL, C1 controls
     double privateUse = 0;
@@ -42,7 +43,15 @@ private:
     std::uint64_t traditionalOnly_ = 0;
     std::uint64_t characters_ = 0;
 
+    // The run of ASCII letters being read, and what stood before it.
+    std::size_t letterRun_ = 0;
+    bool runAfterHan_ = false;
+    bool runAfterFormat_ = false; // %s, \n: a format's letter
+    bool previousIsHan_ = false;
+    char32_t previous_ = 0;
+
     void AddCharacter(char32_t c);
+    void EndLetterRun(bool beforeHan);
 };
 
 Score ScoreOf(std::u16string_view text);
