@@ -86,26 +86,35 @@ UConverter* Codecs::Converter(Codec codec)
 
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
-    std::optional<std::string> bytes = EncodeAll(codec, text);
-    const bool readOnlyPair =
-        codec == Codec::ShiftJis && std::ranges::any_of(text, [&](char16_t unit) { return shiftJisReadOnly_.contains(unit); });
-    return bytes && readOnlyPair ? EncodeAsDecoded(text) : bytes;
+    return EncodeAll(codec, text);
 }
 
-std::optional<std::string> Codecs::EncodeAsDecoded(std::u16string_view text)
+std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view text)
 {
-    std::string bytes;
+    std::optional<std::string> written = EncodeAll(codec, text);
+    if (!written)
+        return {};
+    const auto isReadOnly = [&](char16_t unit) { return shiftJisReadOnly_.contains(unit); };
+    if (codec != Codec::ShiftJis || std::ranges::none_of(text, isReadOnly))
+        return {std::move(*written)};
+    // Each character's choices of bytes, the first few read-only characters with both.
+    constexpr std::size_t kMostChoices = 4;
+    std::vector<std::string> encodings{std::string()};
+    std::size_t choices = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto found = shiftJisReadOnly_.find(text[i]);
         const std::size_t length = U16_IS_LEAD(text[i]) && i + 1 < text.size() ? 2 : 1;
-        const std::optional<std::string> one =
-            found != shiftJisReadOnly_.end() ? found->second : EncodeAll(Codec::ShiftJis, text.substr(i, length));
-        if (!one)
-            return std::nullopt;
-        bytes += *one;
+        const std::string one = EncodeAll(codec, text.substr(i, length)).value_or("");
+        const auto readOnly = shiftJisReadOnly_.find(text[i]);
+        const bool both = readOnly != shiftJisReadOnly_.end() && choices++ < kMostChoices;
+        const std::size_t count = encodings.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (both)
+                encodings.push_back(encodings[k] + readOnly->second);
+            encodings[k] += one;
+        }
         i += length - 1;
     }
-    return bytes;
+    return encodings;
 }
 
 std::optional<std::string> Codecs::EncodeAll(Codec codec, std::u16string_view text)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <unicode/localpointer.h>
 #include <unicode/ucnv.h>
@@ -42,18 +43,19 @@ public:
 
     // The text's bytes in the codec; nothing when the codec lacks one of its characters.
     std::optional<std::string> Encode(Codec codec, std::u16string_view text);
+    // Every sequence of bytes the codec reads as the text, Encode's first: more than one where
+    // it reads two sequences as one character.
+    std::vector<std::string> Encodings(Codec codec, std::u16string_view text);
     // The text of the bytes; nothing when they are not a clean sequence of the codec.
     std::optional<std::u16string> Decode(Codec codec, std::string_view bytes);
 
 private:
     UConverter* Converter(Codec codec);
     std::optional<std::string> EncodeAll(Codec codec, std::u16string_view text);
-    std::optional<std::string> EncodeAsDecoded(std::u16string_view text);
 
     std::array<icu::LocalUConverterPointer, kCodecs.size()> converters_;
     // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
-    // IBM's extensions (87, ED, EE) but writes the character back as the other pair: the pair it
-    // reads here is the one a wrong reading of GBK bytes came from.
+    // IBM's extensions (87, ED, EE) but writes the character back as the other pair.
     std::unordered_map<char16_t, std::string> shiftJisReadOnly_;
 };
 

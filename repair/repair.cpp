@@ -15,6 +15,12 @@ constexpr std::array<Codec, 6> kTextCodecs{Codec::Utf8,  Codec::Gbk,      Codec:
 // How much lower a reading's score must be to be taken over the simpler one.
 constexpr double kClearlyBetter = 0.5;
 
+// Bytes of another encoding seldom form valid UTF-8, and a decoder that finds them invalid
+// substitutes U+FFFD: a reading of them as UTF-8 must look better than the others to be taken.
+constexpr double kReadAsUtf8 = 0.5;
+
+double Unlikeliness(const Step& step) { return step.readAs == Codec::Utf8 ? kReadAsUtf8 : 0.0; }
+
 bool IsAscii(std::string_view bytes)
 {
     return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -55,36 +61,44 @@ void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& 
 {
     std::vector<std::string> tried;
     for (const Codec readAs : kCodecs) {
-        std::optional<std::string> bytes = codecs_.Encode(readAs, from.text);
-        // ASCII reads the same in every codec; bytes already tried give the same readings.
-        if (!bytes || IsAscii(*bytes) || std::ranges::find(tried, *bytes) != tried.end())
-            continue;
-        for (const Codec codec : kTextCodecs) {
-            const Step step{codec, readAs};
-            if (codec == readAs || (!from.chain.empty() && Reverses(step, from.chain.front())))
+        for (std::string& bytes : codecs_.Encodings(readAs, from.text)) {
+            // ASCII reads the same in every codec; bytes already tried give the same readings.
+            if (IsAscii(bytes) || std::ranges::find(tried, bytes) != tried.end())
                 continue;
-            std::optional<std::u16string> text = codecs_.Decode(codec, *bytes);
-            if (!text || std::ranges::find(seen, *text) != seen.end())
-                continue;
-            seen.push_back(*text);
-            const Score score = ScoreMarked(*text);
-            // What was lost before the garbling stays lost in any reading of it.
-            if (score.replacement < lost)
-                continue;
-            Candidate candidate{std::move(*text), {step}, score.Total(), {}};
-            candidate.chain.insert(candidate.chain.end(), from.chain.begin(), from.chain.end());
-            candidate.path.push_back(candidate.text);
-            candidate.path.insert(candidate.path.end(), from.path.begin(), from.path.end());
-            into.push_back(std::move(candidate));
+            UndoReading(from, lost, readAs, bytes, into, seen);
+            tried.push_back(std::move(bytes));
         }
-        tried.push_back(std::move(*bytes));
+    }
+}
+
+void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
+                           std::vector<Candidate>& into, std::vector<std::u16string>& seen)
+{
+    for (const Codec codec : kTextCodecs) {
+        const Step step{codec, readAs};
+        if (codec == readAs || (!from.chain.empty() && Reverses(step, from.chain.front())))
+            continue;
+        std::optional<std::u16string> text = codecs_.Decode(codec, bytes);
+        if (!text || std::ranges::find(seen, *text) != seen.end())
+            continue;
+        seen.push_back(*text);
+        const Score score = ScoreMarked(*text);
+        // What was lost before the garbling stays lost in any reading of it.
+        if (score.replacement < lost)
+            continue;
+        const double unlikeliness = from.unlikeliness + Unlikeliness(step);
+        Candidate candidate{std::move(*text), {step}, score.Total() + unlikeliness, unlikeliness, {}};
+        candidate.chain.insert(candidate.chain.end(), from.chain.begin(), from.chain.end());
+        candidate.path.push_back(candidate.text);
+        candidate.path.insert(candidate.path.end(), from.path.begin(), from.path.end());
+        into.push_back(std::move(candidate));
     }
 }
 
 LineRepair Repairer::Repair(std::u16string_view line)
 {
     const Score given = ScoreMarked(std::u16string(line));
-    Candidate asIs{std::u16string(line), {}, given.Total(), {std::u16string(line)}};
+    Candidate asIs{std::u16string(line), {}, given.Total(), 0, {std::u16string(line)}};
     std::vector<Candidate> candidates;
     // Nothing can look clearly more right than a line without a single sign of garbling.
     if (asIs.score > 0) {

@@ -19,11 +19,13 @@ struct Step {
 };
 
 // A reading of a line: the text, the chain of steps that garbled it into the line as given
-// (first step first, empty for the line as it is), and its score (lower looks more right).
+// (first step first, empty for the line as it is), and its score: lower looks more right, and
+// readings that seldom happen add their unlikeliness.
 struct Candidate {
     std::u16string text;
     std::vector<Step> chain;
     double score = 0;
+    double unlikeliness = 0;
     // The text before each step and, last, the line as given.
     std::vector<std::u16string> path;
 };
@@ -53,6 +55,8 @@ private:
     // Adds every reading of `from` with one more step undone, holding at least `lost` U+FFFD,
     // that is not yet among `seen`.
     void Undo(const Candidate& from, double lost, std::vector<Candidate>& into, std::vector<std::u16string>& seen);
+    void UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
+                     std::vector<Candidate>& into, std::vector<std::u16string>& seen);
 };
 
 } // namespace quwei::repair
