@@ -3,6 +3,7 @@
 
 #include "cli/chart.h"
 #include "cli/check.h"
+#include "cli/detect.h"
 #include "cli/repair.h"
 #include "cli/show.h"
 
@@ -483,6 +484,14 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
     bool explain = false;
     repair->add_flag("--explain", explain, "for each line the chain, the bytes at each step and the runner-up");
 
+    CLI::App* detect = app.add_subcommand("detect", "which encoding each file's bytes, or standard input's, are in: "
+                                                    "UTF-8, UTF-16, GB 2312, GBK, GB 18030, Big5, Shift_JIS or EUC-KR")
+                           ->fallthrough();
+    std::vector<std::string> detectFiles;
+    detect->add_option("FILE", detectFiles, "the files to tell; none or -, standard input");
+    bool decode = false;
+    detect->add_flag("--decode", decode, "write each file's text as UTF-8 instead");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ExtrasError& error) {
@@ -519,6 +528,8 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
             return WriteChartTo(chartFile, out, err);
         if (check->parsed())
             return Check(checkFiles, charset, json, standardInput, out, err);
+        if (detect->parsed())
+            return Detect(detectFiles, decode, json, standardInput, out, err);
         if (repair->parsed())
             return Repair(repairText, json ? RepairForm::Json : explain ? RepairForm::Explain : RepairForm::Text,
                           standardInput, out, err);

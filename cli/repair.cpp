@@ -254,7 +254,11 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
         switch (form) {
         case RepairForm::Text:
             // A TEXT operand's line ends in a newline, as the terminal wants it.
-            out << repair::ToUtf8(repaired.chosen.text) << (line.end.empty() && !fromStandardInput ? "\n" : line.end);
+            if (repaired.changed)
+                out << repair::ToUtf8(repaired.chosen.text);
+            else
+                out << line.text;
+            out << (line.end.empty() && !fromStandardInput ? "\n" : line.end);
             break;
         case RepairForm::Json:
             out << LineJson(repaired).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "repair/lost.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +47,12 @@ std::optional<LossKind> KindOfRun(const std::u16string& text, std::size_t start,
     return std::nullopt;
 }
 
+bool MayStartLoss(char16_t unit)
+{
+    return unit == kReplacement || unit == kTwoReplacementsReadAsGbk.front() || unit == kStackFill ||
+           unit == kHeapFill || unit == u'?';
+}
+
 } // namespace
 
 const char* LossKey(LossKind kind)
@@ -78,8 +85,12 @@ const char* LossDescription(LossKind kind)
     return "";
 }
 
+bool MayHoldLoss(std::u16string_view text) { return std::ranges::any_of(text, MayStartLoss); }
+
 std::vector<Loss> MarkLosses(std::u16string& text)
 {
+    if (!MayHoldLoss(text))
+        return {};
     RestoreReplacements(text);
     std::vector<Loss> losses;
     std::size_t column = 1;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Signs in a text that the data was lost before anyone could decode it.
@@ -25,6 +26,9 @@ struct Loss {
 const char* LossKey(LossKind kind);
 // As a person reads it: "lost before this decoding (U+FFFD)".
 const char* LossDescription(LossKind kind);
+
+// Whether the text holds a character a loss can start with; MarkLosses finds none without one.
+bool MayHoldLoss(std::u16string_view text);
 
 // Turns each 锟斤拷, the UTF-8 of two U+FFFD read as GBK, back into the two U+FFFD, and lists the
 // runs of lost characters the text then holds.

@@ -21,26 +21,36 @@ constexpr double kReadAsUtf8 = 0.5;
 
 double Unlikeliness(const Step& step) { return step.readAs == Codec::Utf8 ? kReadAsUtf8 : 0.0; }
 
+// Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
+// among the others: a text without one was not read as UTF-8.
+bool MayBeReadAsUtf8(std::u16string_view text)
+{
+    return std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x80 && unit < 0x800; });
+}
+
 bool IsAscii(std::string_view bytes)
 {
     return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-Score ScoreMarked(std::u16string text)
+Score ScoreMarked(std::u16string_view text)
 {
-    MarkLosses(text);
-    return ScoreOf(text);
+    if (!MayHoldLoss(text))
+        return ScoreOf(text);
+    std::u16string marked(text);
+    MarkLosses(marked);
+    return ScoreOf(marked);
 }
 
 // Undoing (bytes, readAs) right after undoing `last` gives back the text before it.
 bool Reverses(const Step& step, const Step& last) { return step.bytes == last.readAs && step.readAs == last.bytes; }
 
-const Candidate* Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
+std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
 {
-    const Candidate* best = nullptr;
-    for (const Candidate& candidate : candidates) {
-        if (candidate.chain.size() == chainLength && (!best || candidate.score < best->score))
-            best = &candidate;
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].chain.size() == chainLength && (!best || candidates[i].score < candidates[*best].score))
+            best = i;
     }
     return best;
 }
@@ -60,8 +70,14 @@ void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& 
                     std::vector<std::u16string>& seen)
 {
     std::vector<std::string> tried;
+    // GB 18030 reads and writes what GBK holds as GBK does, but for a few signs: where GBK has
+    // taken a step, GB 18030 would take the same one.
+    bool readAsGbk = false;
     for (const Codec readAs : kCodecs) {
+        if ((readAs == Codec::Utf8 && !MayBeReadAsUtf8(from.text)) || (readAs == Codec::Gb18030 && readAsGbk))
+            continue;
         for (std::string& bytes : codecs_.Encodings(readAs, from.text)) {
+            readAsGbk = readAsGbk || readAs == Codec::Gbk;
             // ASCII reads the same in every codec; bytes already tried give the same readings.
             if (IsAscii(bytes) || std::ranges::find(tried, bytes) != tried.end())
                 continue;
@@ -74,11 +90,14 @@ void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& 
 void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
                            std::vector<Candidate>& into, std::vector<std::u16string>& seen)
 {
+    bool gbk = false;
     for (const Codec codec : kTextCodecs) {
         const Step step{codec, readAs};
-        if (codec == readAs || (!from.chain.empty() && Reverses(step, from.chain.front())))
+        if (codec == readAs || (!from.chain.empty() && Reverses(step, from.chain.front())) ||
+            (codec == Codec::Gb18030 && gbk))
             continue;
         std::optional<std::u16string> text = codecs_.Decode(codec, bytes);
+        gbk = gbk || (codec == Codec::Gbk && text);
         if (!text || std::ranges::find(seen, *text) != seen.end())
             continue;
         seen.push_back(*text);
@@ -95,35 +114,29 @@ void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, con
     }
 }
 
-LineRepair Repairer::Repair(std::u16string_view line)
+void Repairer::Search(LineRepair& repair, double lost)
 {
-    const Score given = ScoreMarked(std::u16string(line));
-    Candidate asIs{std::u16string(line), {}, given.Total(), 0, {std::u16string(line)}};
+    Candidate& asIs = repair.chosen;
+    asIs.path = {asIs.text};
     std::vector<Candidate> candidates;
-    // Nothing can look clearly more right than a line without a single sign of garbling.
-    if (asIs.score > 0) {
-        std::vector<std::u16string> seen{asIs.text};
-        Undo(asIs, given.replacement, candidates, seen);
-        const std::size_t oneStep = candidates.size();
-        for (std::size_t i = 0; i < oneStep; ++i) {
-            const Candidate parent = candidates[i]; // Undo adds to the list it is in
-            Undo(parent, given.replacement, candidates, seen);
-        }
+    std::vector<std::u16string> seen{asIs.text};
+    Undo(asIs, lost, candidates, seen);
+    const std::size_t oneStep = candidates.size();
+    for (std::size_t i = 0; i < oneStep; ++i) {
+        const Candidate parent = candidates[i]; // Undo adds to the list it is in
+        Undo(parent, lost, candidates, seen);
     }
 
-    const Candidate* chosen = &asIs;
+    std::optional<std::size_t> pick;
     for (const std::size_t length : {1, 2}) {
-        const Candidate* best = Best(candidates, length);
-        if (best && best->score + kClearlyBetter < chosen->score)
-            chosen = best;
+        const std::optional<std::size_t> best = Best(candidates, length);
+        if (best && candidates[*best].score + kClearlyBetter < (pick ? candidates[*pick] : asIs).score)
+            pick = best;
     }
-
-    LineRepair repair;
-    repair.chosen = *chosen;
-    repair.lost = MarkLosses(repair.chosen.text);
-    repair.changed = repair.chosen.text != line;
-    if (chosen != &asIs)
-        candidates.push_back(std::move(asIs));
+    if (pick) {
+        std::swap(asIs, candidates[*pick]);
+        candidates[*pick].path.clear();
+    }
     std::ranges::stable_sort(candidates, {}, &Candidate::score);
     for (Candidate& candidate : candidates) {
         if (repair.alternatives.size() == 3)
@@ -131,6 +144,18 @@ LineRepair Repairer::Repair(std::u16string_view line)
         if (candidate.chain != repair.chosen.chain)
             repair.alternatives.push_back(std::move(candidate));
     }
+}
+
+LineRepair Repairer::Repair(std::u16string_view line)
+{
+    const Score given = ScoreMarked(line);
+    LineRepair repair;
+    repair.chosen = {std::u16string(line), {}, given.Total(), 0, {}};
+    // Nothing can look clearly more right than a line with hardly a sign of garbling.
+    if (repair.chosen.score > kClearlyBetter)
+        Search(repair, given.replacement);
+    repair.lost = MarkLosses(repair.chosen.text);
+    repair.changed = repair.chosen.text != line;
     return repair;
 }
 

@@ -54,6 +54,8 @@ private:
 
     // Adds every reading of `from` with one more step undone, holding at least `lost` U+FFFD,
     // that is not yet among `seen`.
+    // Every reading of the line in `repair.chosen`, the best taken when clearly better.
+    void Search(LineRepair& repair, double lost);
     void Undo(const Candidate& from, double lost, std::vector<Candidate>& into, std::vector<std::u16string>& seen);
     void UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
                      std::vector<Candidate>& into, std::vector<std::u16string>& seen);

@@ -13,18 +13,6 @@
 #include "codepage/encodings.h"
 
 namespace quwei::repair {
-namespace {
-
-enum Flag : std::uint8_t {
-    kGbPunctuation = 1, // GB 2312 rows 1 to 3: punctuation, numbered marks, full-width ASCII
-    kGbSymbol = 2,      // GB 2312 rows 4 to 9: kana, Greek, Cyrillic, pinyin, box drawing
-    kGbLevel1 = 4,
-    kGbLevel2 = 8,
-    kGbk = 16,
-    kBig5Symbol = 32,
-    kBig5Common = 64,
-    kBig5LessCommon = 128,
-};
 
 enum class Kind : std::uint8_t {
     Plain, // printable ASCII, tab, CR
@@ -42,15 +30,28 @@ enum class Kind : std::uint8_t {
     Unassigned,
 };
 
-struct Facts {
+struct CharacterFacts {
     std::uint8_t flags = 0;
     Kind kind = Kind::Plain;
+};
+
+namespace {
+
+enum Flag : std::uint8_t {
+    kGbPunctuation = 1, // GB 2312 rows 1 to 3: punctuation, numbered marks, full-width ASCII
+    kGbSymbol = 2,      // GB 2312 rows 4 to 9: kana, Greek, Cyrillic, pinyin, box drawing
+    kGbLevel1 = 4,
+    kGbLevel2 = 8,
+    kGbk = 16,
+    kBig5Symbol = 32,
+    kBig5Common = 64,
+    kBig5LessCommon = 128,
 };
 
 constexpr int kLastLevel1Row = 55;
 constexpr int kFirstHanziRow = 16;
 
-void AddGb2312(std::vector<Facts>& facts)
+void AddGb2312(std::vector<CharacterFacts>& facts)
 {
     const std::vector<codepage::GridCharacter> grid = codepage::GridCharacters();
     for (std::size_t n = 0; n < grid.size(); ++n) {
@@ -76,7 +77,7 @@ std::uint8_t Big5Flag(int code)
     return 0;
 }
 
-void AddBig5(std::vector<Facts>& facts)
+void AddBig5(std::vector<CharacterFacts>& facts)
 {
     for (int lead = 0xA1; lead <= 0xF9; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -91,7 +92,7 @@ void AddBig5(std::vector<Facts>& facts)
     }
 }
 
-void AddGbk(std::vector<Facts>& facts)
+void AddGbk(std::vector<CharacterFacts>& facts)
 {
     const codepage::Repertoire cp936(codepage::Charset::Cp936);
     for (char32_t c = 0x80; c < facts.size(); ++c) {
@@ -162,10 +163,10 @@ Kind KindOf(char32_t c, std::uint8_t flags)
 }
 
 // What the grids and Unicode say of every character of the BMP, built once.
-const std::vector<Facts>& Table()
+const std::vector<CharacterFacts>& Table()
 {
-    static const std::vector<Facts> table = [] {
-        std::vector<Facts> facts(0x10000);
+    static const std::vector<CharacterFacts> table = [] {
+        std::vector<CharacterFacts> facts(0x10000);
         AddGb2312(facts);
         AddBig5(facts);
         AddGbk(facts);
@@ -198,11 +199,13 @@ double Score::Total() const
 
 void Scorer::Add(std::u16string_view text)
 {
+    const std::vector<CharacterFacts>& table = Table();
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U16_NEXT(text.data(), i, length, c);
-        AddCharacter(static_cast<char32_t>(c));
+        const auto character = static_cast<char32_t>(c);
+        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
     }
 }
 
@@ -216,11 +219,9 @@ void Scorer::EndLetterRun(bool beforeHan)
     letterRun_ = 0;
 }
 
-void Scorer::AddCharacter(char32_t c)
+void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
 {
     ++characters_;
-    const std::vector<Facts>& table = Table();
-    const Facts facts = c < table.size() ? table[c] : Facts{0, SupplementaryKind(c)};
     const bool isHan = facts.kind == Kind::Han;
     if (IsAsciiLetter(c)) {
         if (letterRun_++ == 0) {
@@ -309,7 +310,7 @@ Region RegionOf(char32_t c, bool traditional)
 {
     if (c < 0x80)
         return Region::Ascii;
-    const std::vector<Facts>& table = Table();
+    const std::vector<CharacterFacts>& table = Table();
     const std::uint8_t flags = c < table.size() ? table[c].flags : 0;
     if (traditional) {
         if (flags & kBig5Symbol)

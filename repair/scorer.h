@@ -9,6 +9,8 @@
 // wholly right, more for each sign of a wrong decoding.
 namespace quwei::repair {
 
+struct CharacterFacts; // what the grids and Unicode say of a character
+
 // Each term counts the characters that show one sign; Total weighs them.
 struct Score {
     double level2 = 0;        // hanzi of GB 2312's level 2 and not of Big5's common range
@@ -50,7 +52,7 @@ private:
     bool previousIsHan_ = false;
     char32_t previous_ = 0;
 
-    void AddCharacter(char32_t c);
+    void AddCharacter(char32_t c, const CharacterFacts& facts);
     void EndLetterRun(bool beforeHan);
 };
 
