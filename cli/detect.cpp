@@ -102,7 +102,7 @@ void Print(const std::string& name, const repair::Detection& detection, bool jso
         return;
     }
     out << name << ": " << repair::EncodingDisplayName(detection.encoding) << (detection.bom ? " with BOM" : "")
-        << ", confidence " << Fixed(detection.confidence) << "; " << detection.invalid << " invalid sequences";
+        << ", confidence " << Fixed(detection.confidence) << "; " << detection.invalid << (detection.invalid == 1 ? " invalid sequence" : " invalid sequences");
     for (const auto& [region, count] : detection.regions)
         out << ", " << region << ' ' << count;
     if (detection.level1Share > 0)

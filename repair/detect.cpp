@@ -189,8 +189,10 @@ Detection Detector::Finish()
                             : head.starts_with("\xFE\xFF")   ? "UTF-16BE"
                                                              : "";
     const Candidate* chosen = ranked.front();
-    if (!bom.empty()) {
-        chosen = *std::ranges::find(ranked, bom, &Candidate::encoding);
+    const Candidate* marked = bom.empty() ? nullptr : *std::ranges::find(ranked, bom, &Candidate::encoding);
+    // A byte order mark settles it, unless the bytes after it are not of its encoding.
+    if (marked && marked->invalid == 0) {
+        chosen = marked;
         detection.bom = true;
     } else if (!anyNonAscii_) {
         chosen = candidates_.front().get(); // ASCII alone: every encoding here reads it alike
@@ -210,7 +212,7 @@ Detection Detector::Finish()
 
     const Candidate* runnerUp = ranked.front() == chosen ? ranked[1] : ranked.front();
     const double margin = runnerUp->Cost() - chosen->Cost();
-    if (!bom.empty() || !anyNonAscii_)
+    if (detection.bom || !anyNonAscii_)
         detection.confidence = chosen->invalid == 0 ? 1.0 : 0.5;
     else
         detection.confidence = std::clamp(margin / (margin + 2.0), 0.0, 0.99) * (chosen->invalid == 0 ? 1.0 : 0.5);
