@@ -188,6 +188,7 @@ public:
         for (const repair::Loss& loss : line.lost)
             Count(losses_, repair::LossDescription(loss.kind), loss.count);
     }
+    void AddUnchanged() { ++lines_; }
     bool Repaired() const { return repaired_ > 0; }
 
     void Print(std::ostream& err) const
@@ -239,10 +240,19 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
     const Input operand = codepage::TextReader(fromStandardInput ? std::string_view() : std::string_view(*text));
     const char* const name = fromStandardInput ? "standard input" : "TEXT";
     repair::Repairer repairer;
+    // A TEXT operand's line ends in a newline, as the terminal wants it.
+    const auto endOf = [&](const Line& line) {
+        return line.end.empty() && !fromStandardInput ? std::string_view("\n") : line.end;
+    };
     Tally tally;
     std::uint64_t number = 0;
     std::optional<std::uint64_t> invalidAt;
     const int readError = Lines(fromStandardInput ? standardInput : operand).ForEach([&](const Line& line) {
+        if (form == RepairForm::Text && repair::LooksRight(line.text)) {
+            tally.AddUnchanged();
+            out << line.text << endOf(line);
+            return true;
+        }
         const std::optional<std::u16string> utf16 = repair::FromUtf8(line.text);
         if (!utf16) {
             invalidAt = line.offset + InvalidAt(line.text);
@@ -253,12 +263,11 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
         ++number;
         switch (form) {
         case RepairForm::Text:
-            // A TEXT operand's line ends in a newline, as the terminal wants it.
             if (repaired.changed)
                 out << repair::ToUtf8(repaired.chosen.text);
             else
                 out << line.text;
-            out << (line.end.empty() && !fromStandardInput ? "\n" : line.end);
+            out << endOf(line);
             break;
         case RepairForm::Json:
             out << LineJson(repaired).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';

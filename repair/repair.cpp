@@ -57,6 +57,12 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::s
 
 } // namespace
 
+bool LooksRight(std::string_view utf8)
+{
+    Scorer scorer;
+    return scorer.AddUtf8(utf8) && !scorer.SawLossStart() && scorer.Finish().Total() <= kClearlyBetter;
+}
+
 std::string ChainName(const std::vector<Step>& chain)
 {
     std::string name;

@@ -37,6 +37,10 @@ struct LineRepair {
     bool changed = false;
 };
 
+// Whether a line of UTF-8 shows too few signs of garbling and no loss for Repair to change it:
+// the way to pass over right lines at the speed of reading them. False for ill-formed UTF-8.
+bool LooksRight(std::string_view utf8);
+
 // "UTF-8 read as code page 936 (GBK)", "..., then UTF-8 read as ISO-8859-1".
 std::string ChainName(const std::vector<Step>& chain);
 

@@ -11,6 +11,7 @@
 
 #include "codepage/charset.h"
 #include "codepage/encodings.h"
+#include "codepage/utf8.h"
 
 namespace quwei::repair {
 
@@ -31,13 +32,13 @@ enum class Kind : std::uint8_t {
 };
 
 struct CharacterFacts {
-    std::uint8_t flags = 0;
+    std::uint16_t flags = 0;
     Kind kind = Kind::Plain;
 };
 
 namespace {
 
-enum Flag : std::uint8_t {
+enum Flag : std::uint16_t {
     kGbPunctuation = 1, // GB 2312 rows 1 to 3: punctuation, numbered marks, full-width ASCII
     kGbSymbol = 2,      // GB 2312 rows 4 to 9: kana, Greek, Cyrillic, pinyin, box drawing
     kGbLevel1 = 4,
@@ -46,6 +47,7 @@ enum Flag : std::uint8_t {
     kBig5Symbol = 32,
     kBig5Common = 64,
     kBig5LessCommon = 128,
+    kLossStart = 256, // ? U+FFFD 锟 烫 屯: where a sign of lost data may start
 };
 
 constexpr int kLastLevel1Row = 55;
@@ -104,7 +106,7 @@ void AddGbk(std::vector<CharacterFacts>& facts)
 // Of Latin-1's signs, those Chinese text uses: ° ± · × ÷ §; the rest are more likely a wrong reading.
 bool IsLatin1SignOfChineseText(char32_t c) { return c == 0xB0 || c == 0xB1 || c == 0xB7 || c == 0xD7 || c == 0xF7 || c == 0xA7; }
 
-bool IsCommonPunctuation(char32_t c, std::uint8_t flags)
+bool IsCommonPunctuation(char32_t c, std::uint16_t flags)
 {
     if (c < 0x100)
         return IsLatin1SignOfChineseText(c);
@@ -136,7 +138,7 @@ Kind LetterKind(char32_t c)
     }
 }
 
-Kind KindOf(char32_t c, std::uint8_t flags)
+Kind KindOf(char32_t c, std::uint16_t flags)
 {
     if (c < 0x80)
         return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' ? Kind::Plain : Kind::Control;
@@ -172,6 +174,8 @@ const std::vector<CharacterFacts>& Table()
         AddGbk(facts);
         for (char32_t c = 0; c < facts.size(); ++c)
             facts[c].kind = KindOf(c, facts[c].flags);
+        for (const char32_t c : {U'?', U'\uFFFD', U'锟', U'烫', U'屯'})
+            facts[c].flags |= kLossStart;
         return facts;
     }();
     return table;
@@ -219,9 +223,24 @@ void Scorer::EndLetterRun(bool beforeHan)
     letterRun_ = 0;
 }
 
+bool Scorer::AddUtf8(std::string_view text)
+{
+    const std::vector<CharacterFacts>& table = Table();
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        const UChar32 c = codepage::NextCharacter(text.data(), i, length);
+        if (c < 0)
+            return false;
+        const auto character = static_cast<char32_t>(c);
+        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+    }
+    return true;
+}
+
 void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
 {
     ++characters_;
+    lossStarts_ += (facts.flags & kLossStart) != 0;
     const bool isHan = facts.kind == Kind::Han;
     if (IsAsciiLetter(c)) {
         if (letterRun_++ == 0) {
@@ -311,7 +330,7 @@ Region RegionOf(char32_t c, bool traditional)
     if (c < 0x80)
         return Region::Ascii;
     const std::vector<CharacterFacts>& table = Table();
-    const std::uint8_t flags = c < table.size() ? table[c].flags : 0;
+    const std::uint16_t flags = c < table.size() ? table[c].flags : 0;
     if (traditional) {
         if (flags & kBig5Symbol)
             return Region::Big5Symbols;

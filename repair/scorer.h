@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // How much a text looks like real Chinese (or English) text: a penalty of 0 for text that looks
@@ -34,8 +35,12 @@ struct Score {
 class Scorer {
 public:
     void Add(std::u16string_view text);
+    // False, having counted nothing past it, at the first ill-formed sequence.
+    bool AddUtf8(std::string_view text);
     Score Finish() const;
     std::uint64_t Characters() const { return characters_; }
+    // Whether a character read may start a sign of lost data (see MarkLosses).
+    bool SawLossStart() const { return lossStarts_ > 0; }
 
 private:
     enum Script : std::uint8_t { kHan, kHangul, kKana, kLatin, kGreek, kCyrillic, kScripts };
@@ -44,6 +49,7 @@ private:
     std::uint64_t simplifiedOnly_ = 0;
     std::uint64_t traditionalOnly_ = 0;
     std::uint64_t characters_ = 0;
+    std::uint64_t lossStarts_ = 0;
 
     // The run of ASCII letters being read, and what stood before it.
     std::size_t letterRun_ = 0;
