@@ -21,4 +21,9 @@ tests/run-in-xvfb.sh 1024x768 build-bench/bench/window_bench $(json window)
 # shellcheck disable=SC2046
 tests/run-in-xvfb.sh 1024x768 build-bench/bench/process_bench $(json process)
 
+# Repair and detection over the catalogue corpus, made here as the tests make it.
+python3 tests/make_corpus.py build-bench/corpus
+build-bench/bench/repair_bench build-bench/corpus 21 "$results"/repair.json
+python3 bench/detect_bench.py build-bench/corpus build-bench/cli/quwei "$results"/repair.json
+
 python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json
