@@ -106,7 +106,7 @@ void Print(const std::string& name, const repair::Detection& detection, bool jso
     for (const auto& [region, count] : detection.regions)
         out << ", " << region << ' ' << count;
     if (detection.level1Share > 0)
-        out << "; level 1 share " << Percent(detection.level1Share);
+        out << (detection.encoding == "Big5" ? "; common share " : "; level 1 share ") << Percent(detection.level1Share);
     out << '\n';
 }
 

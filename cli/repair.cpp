@@ -183,12 +183,18 @@ public:
         ++lines_;
         if (line.changed || !line.lost.empty())
             ++repaired_;
+        else
+            ++unchanged_;
         if (!line.chosen.chain.empty())
             Count(chains_, repair::ChainName(line.chosen.chain), 1);
         for (const repair::Loss& loss : line.lost)
             Count(losses_, repair::LossDescription(loss.kind), loss.count);
     }
-    void AddUnchanged() { ++lines_; }
+    void AddUnchanged()
+    {
+        ++lines_;
+        ++unchanged_;
+    }
     bool Repaired() const { return repaired_ > 0; }
 
     void Print(std::ostream& err) const
@@ -199,8 +205,8 @@ public:
         if (chains_.empty())
             summary = !Repaired() ? (lines_ == 1 ? "the text already looks right" : "every line already looks right")
                                   : "no wrong decoding to undo";
-        else if (lines_ > 1 && lines_ > Undone())
-            summary += "; " + Lines(lines_ - Undone()) + " as they were";
+        else if (lines_ > 1 && unchanged_ > 0)
+            summary += "; " + Lines(unchanged_) + (unchanged_ == 1 ? " as it was" : " as they were");
         for (const auto& [description, count] : losses_)
             summary += "; " + Characters(count) + " " + description;
         err << "quwei: " << summary << '\n';
@@ -212,6 +218,7 @@ private:
     Counts losses_;
     std::uint64_t lines_ = 0;
     std::uint64_t repaired_ = 0;
+    std::uint64_t unchanged_ = 0;
 
     static void Count(Counts& counts, const std::string& key, std::uint64_t by)
     {
@@ -222,13 +229,6 @@ private:
             found->second += by;
     }
     static std::string Lines(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
-    std::uint64_t Undone() const
-    {
-        std::uint64_t undone = 0;
-        for (const auto& entry : chains_)
-            undone += entry.second;
-        return undone;
-    }
 };
 
 } // namespace
