@@ -3,8 +3,6 @@
 // length and of clean lines left alone; and the time of `quwei repair` on 10 MB of clean text
 // beside `iconv -f UTF-8 -t GB18030` on it, whole processes, alternating, each round in an order
 // turned by one. Writes the figures to the JSON file named.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,44 +43,6 @@ std::string CleanTextFile(const std::string& corpus)
     return path;
 }
 
-double Milliseconds(const timeval& time)
-{
-    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
-}
-
-double Median(std::vector<double> times)
-{
-    std::ranges::sort(times);
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
-
-struct Contender {
-    std::string name;
-    std::vector<std::string> command;
-    std::string input;
-};
-
-Json Times(const std::vector<Contender>& contenders, int rounds)
-{
-    std::vector<std::vector<double>> wall(contenders.size());
-    std::vector<std::vector<double>> cpu(contenders.size());
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t k = 0; k < contenders.size(); ++k) {
-            const std::size_t i = (k + static_cast<std::size_t>(round)) % contenders.size();
-            rusage usage{};
-            const auto start = std::chrono::steady_clock::now();
-            quwei::bench::Wait(quwei::bench::Spawn(contenders[i].command, contenders[i].input.c_str()), &usage);
-            wall[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            cpu[i].push_back(Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime));
-        }
-    }
-    Json times;
-    for (std::size_t i = 0; i < contenders.size(); ++i)
-        times[contenders[i].name] = {{"wall_ms", Median(wall[i])}, {"cpu_ms", Median(cpu[i])}};
-    return times;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,9 +58,10 @@ int main(int argc, char** argv)
     const quwei::testing_support::Accuracy accuracy = quwei::testing_support::Measure(lines, 7, 97);
 
     const std::string clean = CleanTextFile(corpus);
-    const Json times = Times({{"repair/quwei", {QUWEI_CLI, "repair"}, clean},
-                              {"repair/iconv", {"/usr/bin/iconv", "-f", "UTF-8", "-t", "GB18030", clean}, "/dev/null"}},
-                             std::atoi(argv[2]));
+    const std::vector<quwei::bench::Medians> medians = quwei::bench::Alternate(
+        {{{QUWEI_CLI, "repair"}, clean}, {{"/usr/bin/iconv", "-f", "UTF-8", "-t", "GB18030", clean}}}, std::atoi(argv[2]));
+    const Json times{{"repair/quwei", {{"wall_ms", medians[0].wall}, {"cpu_ms", medians[0].cpu}}},
+                     {"repair/iconv", {{"wall_ms", medians[1].wall}, {"cpu_ms", medians[1].cpu}}}};
     const Json figures{{"repair", {{"by_chain", SharesJson(accuracy.byChain)},
                                    {"by_length", SharesJson(accuracy.byLength)},
                                    {"one_step", ShareJson(accuracy.oneStep)},
@@ -118,12 +79,9 @@ int main(int argc, char** argv)
     for (const auto& [name, share] : {std::pair{"one step", accuracy.oneStep}, std::pair{"two steps", accuracy.twoSteps},
                                       std::pair{"clean lines left alone", accuracy.clean}})
         std::printf("%-95s %8llu %8.3f%%\n", name, static_cast<unsigned long long>(share.lines), 100 * share.Ratio());
-    const double quweiMs = times["repair/quwei"]["wall_ms"];
-    const double iconvMs = times["repair/iconv"]["wall_ms"];
     std::printf("10 MB of clean text: quwei repair %.1f ms, iconv -f UTF-8 -t GB18030 %.1f ms (median wall): %.2f\n",
-                quweiMs, iconvMs, quweiMs / iconvMs);
-    std::printf("  median cpu: quwei repair %.1f ms, iconv %.1f ms: %.2f\n",
-                static_cast<double>(times["repair/quwei"]["cpu_ms"]), static_cast<double>(times["repair/iconv"]["cpu_ms"]),
-                static_cast<double>(times["repair/quwei"]["cpu_ms"]) / static_cast<double>(times["repair/iconv"]["cpu_ms"]));
+                medians[0].wall, medians[1].wall, medians[0].wall / medians[1].wall);
+    std::printf("  median cpu: quwei repair %.1f ms, iconv %.1f ms: %.2f\n", medians[0].cpu, medians[1].cpu,
+                medians[0].cpu / medians[1].cpu);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <unicode/ucnv_err.h>
 
 #include "cli/quwei.h"
+#include "codepage/codepage.h"
 #include "repair/codecs.h"
 #include "repair/detect.h"
 
@@ -135,7 +136,7 @@ public:
                 text.erase(0, 1);
             skipBom_ = false;
         }
-        out << repair::ToUtf8(text);
+        out << codepage::Utf16ToUtf8(text);
     }
 
 private:

@@ -13,6 +13,7 @@
 
 #include "cli/quwei.h"
 #include "codepage/utf8.h"
+#include "codepage/codepage.h"
 #include "repair/repair.h"
 
 namespace quwei::cli {
@@ -118,10 +119,10 @@ Json LineJson(const repair::LineRepair& line)
         lost.push_back({{"kind", repair::LossKey(loss.kind)}, {"column", loss.column}, {"count", loss.count}});
     Json alternatives = Json::array();
     for (const repair::Candidate& candidate : line.alternatives)
-        alternatives.push_back({{"text", repair::ToUtf8(candidate.text)},
+        alternatives.push_back({{"text", codepage::Utf16ToUtf8(candidate.text)},
                                 {"chain", ChainJson(candidate.chain)},
                                 {"score", candidate.score}});
-    return {{"text", repair::ToUtf8(line.chosen.text)},
+    return {{"text", codepage::Utf16ToUtf8(line.chosen.text)},
             {"chain", ChainJson(line.chosen.chain)},
             {"score", line.chosen.score},
             {"lost", std::move(lost)},
@@ -155,13 +156,13 @@ void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codec
         const repair::Step& step = chosen.chain[i];
         const std::u16string head = Head(chosen.path[i]);
         const std::u16string shown = head.ends_with(u"…") ? head.substr(0, head.size() - 1) : head;
-        out << "  " << repair::ToUtf8(head) << " in " << repair::DisplayName(step.bytes) << ": "
+        out << "  " << codepage::Utf16ToUtf8(head) << " in " << repair::DisplayName(step.bytes) << ": "
             << Hex(codecs.Encode(step.bytes, shown).value_or(""), " ") << '\n'
-            << "  read as " << repair::DisplayName(step.readAs) << ": " << repair::ToUtf8(Head(chosen.path[i + 1]))
+            << "  read as " << repair::DisplayName(step.readAs) << ": " << codepage::Utf16ToUtf8(Head(chosen.path[i + 1]))
             << '\n';
     }
     if (line.changed)
-        out << "  repaired: " << repair::ToUtf8(chosen.text) << '\n';
+        out << "  repaired: " << codepage::Utf16ToUtf8(chosen.text) << '\n';
     for (const repair::Loss& loss : line.lost)
         out << "  lost: " << Characters(loss.count) << " at column " << loss.column << ", "
             << repair::LossDescription(loss.kind) << '\n';
@@ -170,7 +171,7 @@ void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codec
         return;
     }
     const repair::Candidate& runnerUp = line.alternatives.front();
-    out << "  runner-up: " << repair::ToUtf8(Head(runnerUp.text)) << " ("
+    out << "  runner-up: " << codepage::Utf16ToUtf8(Head(runnerUp.text)) << " ("
         << (runnerUp.chain.empty() ? std::string("as it is") : repair::ChainName(runnerUp.chain)) << "), score "
         << Score(runnerUp.score) << " against " << Score(chosen.score) << '\n';
 }
@@ -253,7 +254,7 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
             out << line.text << endOf(line);
             return true;
         }
-        const std::optional<std::u16string> utf16 = repair::FromUtf8(line.text);
+        const std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line.text);
         if (!utf16) {
             invalidAt = line.offset + InvalidAt(line.text);
             return false;
@@ -264,7 +265,7 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
         switch (form) {
         case RepairForm::Text:
             if (repaired.changed)
-                out << repair::ToUtf8(repaired.chosen.text);
+                out << codepage::Utf16ToUtf8(repaired.chosen.text);
             else
                 out << line.text;
             out << endOf(line);

@@ -6,8 +6,7 @@
 
 #include <unicode/utf16.h>
 
-#include <unicode/ucnv_err.h>
-#include <unicode/ustring.h>
+#include "codepage/converter.h"
 
 namespace quwei::repair {
 namespace {
@@ -31,17 +30,6 @@ constexpr std::array<CodecNames, kCodecs.size()> kNames{{
 
 const CodecNames& NamesOf(Codec codec) { return kNames[static_cast<std::size_t>(codec)]; }
 
-icu::LocalUConverterPointer OpenStrict(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUConverterPointer converter(ucnv_open(name, &status));
-    ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setToUCallBack(converter.getAlias(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("cannot open the ") + name + " converter: " + u_errorName(status));
-    return converter;
-}
-
 int32_t Length(std::size_t size)
 {
     if (size > INT32_MAX / 4)
@@ -54,19 +42,10 @@ int32_t Length(std::size_t size)
 const char* DisplayName(Codec codec) { return NamesOf(codec).display; }
 const char* ShortName(Codec codec) { return NamesOf(codec).shortName; }
 
-std::optional<Codec> CodecNamed(std::string_view shortName)
-{
-    for (const Codec codec : kCodecs) {
-        if (shortName == ShortName(codec))
-            return codec;
-    }
-    return std::nullopt;
-}
-
 Codecs::Codecs()
 {
     for (const Codec codec : kCodecs)
-        converters_[static_cast<std::size_t>(codec)] = OpenStrict(NamesOf(codec).icu);
+        converters_[static_cast<std::size_t>(codec)] = codepage::OpenStrict(NamesOf(codec).icu);
     for (const int lead : {0x87, 0xED, 0xEE}) {
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
@@ -141,31 +120,6 @@ std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes
         return std::nullopt;
     text.resize(static_cast<std::size_t>(written));
     return text;
-}
-
-std::optional<std::u16string> FromUtf8(std::string_view utf8)
-{
-    std::u16string utf16(utf8.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8(utf16.data(), Length(utf16.size()), &length, utf8.data(), Length(utf8.size()), &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    utf16.resize(static_cast<std::size_t>(length));
-    return utf16;
-}
-
-std::string ToUtf8(std::u16string_view utf16)
-{
-    std::string utf8(utf16.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(utf8.data(), Length(utf8.size()), &length, utf16.data(), Length(utf16.size()), 0xFFFD,
-                       nullptr, &status);
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("cannot write UTF-8: ") + u_errorName(status));
-    utf8.resize(static_cast<std::size_t>(length));
-    return utf8;
 }
 
 } // namespace quwei::repair

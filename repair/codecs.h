@@ -33,7 +33,6 @@ inline constexpr std::array<Codec, 8> kCodecs{Codec::Utf8,     Codec::Gbk,   Cod
 const char* DisplayName(Codec codec);
 // As scripts name it, "GBK".
 const char* ShortName(Codec codec);
-std::optional<Codec> CodecNamed(std::string_view shortName);
 
 // ICU converters for every codec, opened once, that stop at the first byte or character they
 // cannot convert rather than substitute it. Not for sharing between threads.
@@ -58,9 +57,5 @@ private:
     // IBM's extensions (87, ED, EE) but writes the character back as the other pair.
     std::unordered_map<char16_t, std::string> shiftJisReadOnly_;
 };
-
-// UTF-8 and UTF-16 both ways; nothing for ill-formed input.
-std::optional<std::u16string> FromUtf8(std::string_view utf8);
-std::string ToUtf8(std::u16string_view utf16);
 
 } // namespace quwei::repair

@@ -31,7 +31,7 @@ bool IsHan(char16_t unit)
     return !U16_IS_SURROGATE(unit) && uscript_getScript(unit, &status) == USCRIPT_HAN;
 }
 
-// The kind of loss a run of `count` units `unit`, from `start` to `end`, shows, if any.
+// The kind of loss the run of one unit from `start` to `end` shows, if any.
 std::optional<LossKind> KindOfRun(const std::u16string& text, std::size_t start, std::size_t end)
 {
     const char16_t unit = text[start];

@@ -239,7 +239,6 @@ bool Scorer::AddUtf8(std::string_view text)
 
 void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
 {
-    ++characters_;
     lossStarts_ += (facts.flags & kLossStart) != 0;
     const bool isHan = facts.kind == Kind::Han;
     if (IsAsciiLetter(c)) {

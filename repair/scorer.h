@@ -38,7 +38,6 @@ public:
     // False, having counted nothing past it, at the first ill-formed sequence.
     bool AddUtf8(std::string_view text);
     Score Finish() const;
-    std::uint64_t Characters() const { return characters_; }
     // Whether a character read may start a sign of lost data (see MarkLosses).
     bool SawLossStart() const { return lossStarts_ > 0; }
 
@@ -48,7 +47,6 @@ private:
     std::array<std::uint64_t, kScripts> letters_{};
     std::uint64_t simplifiedOnly_ = 0;
     std::uint64_t traditionalOnly_ = 0;
-    std::uint64_t characters_ = 0;
     std::uint64_t lossStarts_ = 0;
 
     // The run of ASCII letters being read, and what stood before it.

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "codepage/codepage.h"
 #include "repair/codecs.h"
 #include "tests/support/param_name.h"
 #include "tests/support/run_quwei.h"
@@ -23,13 +24,13 @@ using testing_support::Result;
 std::string Bytes(repair::Codec codec, std::string_view utf8)
 {
     repair::Codecs codecs;
-    return codecs.Encode(codec, repair::FromUtf8(utf8).value()).value();
+    return codecs.Encode(codec, codepage::Utf8ToUtf16(utf8).value()).value();
 }
 
 std::string Utf16(std::string_view utf8, bool bigEndian)
 {
     std::string bytes;
-    const std::u16string units = repair::FromUtf8(utf8).value();
+    const std::u16string units = codepage::Utf8ToUtf16(utf8).value();
     for (const char16_t unit : units) {
         const char high = static_cast<char>(unit >> 8);
         const char low = static_cast<char>(unit & 0xFF);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/command_case.h"
 #include "tests/support/param_name.h"
 #include "tests/support/run_quwei.h"
 
@@ -17,24 +18,11 @@ namespace {
 using testing_support::Quwei;
 using testing_support::Result;
 
-struct RepairCase {
-    std::string name;
-    std::vector<std::string> args;
-    std::string input;
-    int code;
-    std::string out;
-    std::string err;
-};
+using RepairCase = testing_support::CommandCase;
 
 class RepairCommand : public testing::TestWithParam<RepairCase> {};
 
-TEST_P(RepairCommand, GivesItsOutputAndExitCode)
-{
-    const Result result = Quwei(GetParam().args, GetParam().input);
-    EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.err, GetParam().err);
-}
+TEST_P(RepairCommand, GivesItsOutputAndExitCode) { testing_support::ExpectGives(GetParam()); }
 
 const std::string kUtf8AsGbk = "quwei: UTF-8 read as code page 936 (GBK)\n";
 

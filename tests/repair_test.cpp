@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "codepage/codepage.h"
 #include "repair/repair.h"
 #include "tests/support/param_name.h"
 
 namespace quwei::repair {
 namespace {
 
-std::u16string U16(std::string_view utf8) { return FromUtf8(utf8).value(); }
+std::u16string U16(std::string_view utf8) { return codepage::Utf8ToUtf16(utf8).value(); }
 
 // The text garbled by the chain, strictly; nothing when a step cannot be taken.
 std::optional<std::u16string> Garble(Codecs& codecs, std::u16string text, const std::vector<Step>& chain)
@@ -43,7 +44,7 @@ TEST_P(Examples, RepairExactly)
 {
     Repairer repairer;
     const LineRepair repair = repairer.Repair(U16(GetParam().garbled));
-    EXPECT_EQ(ToUtf8(repair.chosen.text), GetParam().text);
+    EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), GetParam().text);
     EXPECT_EQ(ChainName(repair.chosen.chain), ChainName(GetParam().chain));
     EXPECT_TRUE(repair.changed);
 }
@@ -140,7 +141,7 @@ TEST_P(EveryChain, IsUndoneExactlyWhereItCanGarbleTheLine)
         if (!garbled || *garbled == text)
             continue;
         const LineRepair repair = repairer.Repair(*garbled);
-        EXPECT_EQ(ToUtf8(repair.chosen.text), sentence.text) << ToUtf8(*garbled);
+        EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), sentence.text) << codepage::Utf16ToUtf8(*garbled);
     }
 }
 
@@ -152,7 +153,7 @@ TEST_P(CleanLines, AreLeftAsTheyAre)
 {
     Repairer repairer;
     const LineRepair repair = repairer.Repair(U16(GetParam().text));
-    EXPECT_EQ(ToUtf8(repair.chosen.text), GetParam().text);
+    EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), GetParam().text);
     EXPECT_TRUE(repair.chosen.chain.empty()) << ChainName(repair.chosen.chain);
     EXPECT_FALSE(repair.changed);
 }

@@ -11,6 +11,7 @@
 
 #include <unicode/utf16.h>
 
+#include "codepage/codepage.h"
 #include "repair/repair.h"
 
 namespace quwei::testing_support {
@@ -42,7 +43,7 @@ inline std::vector<std::u16string> ReadLines(const std::string& path)
     std::vector<std::u16string> lines;
     std::ifstream file(path, std::ios::binary);
     for (std::string line; std::getline(file, line);) {
-        if (std::optional<std::u16string> utf16 = repair::FromUtf8(line))
+        if (std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line))
             lines.push_back(std::move(*utf16));
     }
     return lines;
