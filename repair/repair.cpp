@@ -134,7 +134,7 @@ void Repairer::Search(LineRepair& repair, double lost)
     }
 
     std::optional<std::size_t> pick;
-    for (const std::size_t length : {1, 2}) {
+    for (const std::size_t length : {std::size_t{1}, std::size_t{2}}) {
         const std::optional<std::size_t> best = Best(candidates, length);
         if (best && candidates[*best].score + kClearlyBetter < (pick ? candidates[*pick] : asIs).score)
             pick = best;
