@@ -423,7 +423,7 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
                  "Each operand is one field's text exactly as typed; write -- before an operand that starts "
                  "with -.\n"
                  "Exit codes: 0 converted, 1 a check failed (its message on standard error), 2 usage, 3 the code "
-                 "names no cell, 4 the code page converter is missing.",
+                 "names no cell (repair: every line already looked right), 4 the code page converter is missing.",
                  "quwei"};
     app.formatter(std::make_shared<Help>());
     bool json = false;
