@@ -84,9 +84,15 @@ private:
     {
         if (buffer.size() - start < kLongestLine)
             return start;
-        std::size_t cut = buffer.size() - 1;
-        while (cut > start && U8_IS_TRAIL(static_cast<unsigned char>(buffer[cut])))
-            --cut;
+        // Before the last character, which may go on in the next piece; bytes that start none are
+        // handed on whole, to be found ill-formed.
+        std::size_t cut = buffer.size();
+        for (std::size_t back = 1; back <= U8_MAX_LENGTH && buffer.size() - back > start; ++back) {
+            if (!U8_IS_TRAIL(static_cast<unsigned char>(buffer[buffer.size() - back]))) {
+                cut = buffer.size() - back;
+                break;
+            }
+        }
         const std::string_view head = std::string_view(buffer).substr(start, cut - start);
         return each(Line{head, {}, offset + start}) ? cut : std::string::npos;
     }

@@ -137,5 +137,13 @@ TEST(RepairInput, ManyLinesAndAVeryLongLineComeOutWhole)
     EXPECT_TRUE(result.err.starts_with("quwei: UTF-8 read as code page 936 (GBK) (10000 lines); ")) << result.err;
 }
 
+TEST(RepairInput, ALongRunOfBytesThatStartNoCharacterIsTheFirstInvalidByte)
+{
+    const Result result = Quwei({"repair"}, "你好\n" + std::string(3 << 20, '\x80'));
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.out, "你好\n");
+    EXPECT_EQ(result.err, "quwei: standard input is not valid UTF-8 at byte 8 (counted from 1)\n");
+}
+
 } // namespace
 } // namespace quwei::cli
