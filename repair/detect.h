@@ -26,7 +26,7 @@ struct Detection {
     double confidence = 0; // 0 to 1
     std::uint64_t invalid = 0;
     std::map<std::string, std::uint64_t> regions; // characters by region of the grid, as "gb2312-level1"
-    double level1Share = 0; // of GB 2312's hanzi, or Big5's common hanzi of Big5's, those of level 1
+    double level1Share = 0; // level 1's share of GB 2312's hanzi; for Big5, the common range's of its hanzi
     std::vector<Reading> readings; // every encoding tried, best first
 };
 
