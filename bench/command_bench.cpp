@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The quwei command beside the floor of any look-up, iconv and python3 doing the same jobs: whole
-// processes, each started directly, alternating. Each round starts every contender once, in an
-// order that turns by one each round, so that what the machine does meanwhile falls on all alike.
+// processes, each started directly, alternating.
 // Prints the median wall-clock time of each, and of the processor time (user and system) it took,
 // which a busy machine disturbs less, and writes them to the JSON file named.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,15 +45,6 @@ std::vector<Contender> Contenders()
     };
 }
 
-double Milliseconds(const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; }
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,25 +61,17 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::vector<std::vector<double>> wall(contenders.size());
-    std::vector<std::vector<double>> cpu(contenders.size());
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t k = 0; k < contenders.size(); ++k) {
-            const std::size_t i = (k + static_cast<std::size_t>(round)) % contenders.size();
-            rusage usage{};
-            const auto start = std::chrono::steady_clock::now();
-            quwei::bench::Wait(quwei::bench::Spawn(contenders[i].command), &usage);
-            wall[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            cpu[i].push_back(Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime));
-        }
-    }
+    std::vector<quwei::bench::Command> commands;
+    for (const Contender& contender : contenders)
+        commands.push_back({contender.command});
+    const std::vector<quwei::bench::Medians> medians = quwei::bench::Alternate(commands, rounds);
     nlohmann::ordered_json wallMedians;
     nlohmann::ordered_json cpuMedians;
     std::printf("%-16s %12s %12s\n", "median of", "wall", "cpu");
     for (std::size_t i = 0; i < contenders.size(); ++i) {
-        wallMedians[contenders[i].name] = Median(wall[i]);
-        cpuMedians[contenders[i].name] = Median(cpu[i]);
-        std::printf("%-16s %9.3f ms %9.3f ms\n", contenders[i].name.c_str(), Median(wall[i]), Median(cpu[i]));
+        wallMedians[contenders[i].name] = medians[i].wall;
+        cpuMedians[contenders[i].name] = medians[i].cpu;
+        std::printf("%-16s %9.3f ms %9.3f ms\n", contenders[i].name.c_str(), medians[i].wall, medians[i].cpu);
     }
     std::ofstream(argv[2]) << nlohmann::ordered_json{{"rounds", rounds}, {"wall_ms", wallMedians}, {"cpu_ms", cpuMedians}}.dump(2)
                            << '\n';

@@ -3,6 +3,8 @@
 
 // Whole processes for the benchmarks: started directly, with no shell between, their output
 // thrown away; and the files the commands read.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -48,6 +50,51 @@ inline int Wait(pid_t pid, rusage* usage = nullptr)
     int status = 0;
     wait4(pid, &status, 0, usage);
     return status;
+}
+
+inline double Milliseconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
+inline double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+struct Command {
+    std::vector<std::string> words;
+    std::string input = "/dev/null";
+};
+
+// The medians, in milliseconds, of each command's wall-clock and processor time (user and system).
+struct Medians {
+    double wall;
+    double cpu;
+};
+
+// Runs every command once a round, in an order that turns by one each round, so that what the
+// machine does meanwhile falls on all alike.
+inline std::vector<Medians> Alternate(const std::vector<Command>& commands, int rounds)
+{
+    std::vector<std::vector<double>> wall(commands.size());
+    std::vector<std::vector<double>> cpu(commands.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            const std::size_t i = (k + static_cast<std::size_t>(round)) % commands.size();
+            rusage usage{};
+            const auto start = std::chrono::steady_clock::now();
+            Wait(Spawn(commands[i].words, commands[i].input.c_str()), &usage);
+            wall[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpu[i].push_back(Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime));
+        }
+    }
+    std::vector<Medians> medians;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        medians.push_back({Median(wall[i]), Median(cpu[i])});
+    return medians;
 }
 
 // Every pair of the grid, one a line, for iconv to decode.

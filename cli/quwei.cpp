@@ -3,6 +3,8 @@
 
 #include "cli/chart.h"
 #include "cli/check.h"
+#include "cli/detect.h"
+#include "cli/repair.h"
 #include "cli/show.h"
 
 #include <algorithm>
@@ -428,7 +430,7 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
                  "Each operand is one field's text exactly as typed; write -- before an operand that starts "
                  "with -.\n"
                  "Exit codes: 0 converted, 1 a check failed (its message on standard error), 2 usage, 3 the code "
-                 "names no cell, 4 the code page converter is missing.",
+                 "names no cell (repair: every line already looked right), 4 the code page converter is missing.",
                  "quwei"};
     app.formatter(std::make_shared<Help>());
     bool json = false;
@@ -495,6 +497,22 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
         ->type_name("SET")
         ->transform(CharsetNames());
 
+    CLI::App* repair = app.add_subcommand("repair", "undoes the wrong decodings that garbled TEXT, or standard input, "
+                                                    "line by line (乱码 such as 浣犲ソ for 你好)")
+                           ->fallthrough();
+    std::optional<std::string> repairText;
+    repair->add_option("TEXT", repairText, "the garbled text; none or -, standard input");
+    bool explain = false;
+    repair->add_flag("--explain", explain, "for each line the chain, the bytes at each step and the runner-up");
+
+    CLI::App* detect = app.add_subcommand("detect", "which encoding each file's bytes, or standard input's, are in: "
+                                                    "UTF-8, UTF-16, GB 2312, GBK, GB 18030, Big5, Shift_JIS or EUC-KR")
+                           ->fallthrough();
+    std::vector<std::string> detectFiles;
+    detect->add_option("FILE", detectFiles, "the files to tell; none or -, standard input");
+    bool decode = false;
+    detect->add_flag("--decode", decode, "write each file's text as UTF-8 instead");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ExtrasError& error) {
@@ -543,6 +561,11 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
             return WriteChartTo(chartFile, out, err);
         if (check->parsed())
             return Check(checkFiles, charset, json, standardInput, out, err);
+        if (detect->parsed())
+            return Detect(detectFiles, decode, json, standardInput, out, err);
+        if (repair->parsed())
+            return Repair(repairText, json ? RepairForm::Json : explain ? RepairForm::Explain : RepairForm::Text,
+                          standardInput, out, err);
         if (table->parsed()) {
             PrintTable(out, json);
             return kExitFilled;

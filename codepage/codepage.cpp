@@ -68,6 +68,14 @@ Text Preflighted(Convert convert)
     return text;
 }
 
+// Code page 936 and UTF-8 agree on ASCII: such text needs no converter.
+bool IsAscii(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8)
 {
     // At most one UTF-16 unit per UTF-8 byte.
@@ -94,14 +102,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16)
     utf8.resize(static_cast<std::size_t>(length));
     return utf8;
 }
-
-// Code page 936 and UTF-8 agree on ASCII: such text needs no converter.
-bool IsAscii(std::string_view text)
-{
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-} // namespace
 
 UConverter* Cp936Converter()
 {

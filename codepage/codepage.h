@@ -15,4 +15,9 @@ std::optional<std::string> ToCp936(std::string_view utf8);
 // The UTF-8 text of code page 936 bytes. Bytes that form no character become U+FFFD.
 std::string FromCp936(std::string_view bytes);
 
+// UTF-8 as UTF-16; nothing when it is ill-formed.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
+// UTF-16 as UTF-8, an unpaired surrogate as U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
 } // namespace quwei::codepage

@@ -10,22 +10,11 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/utf16.h>
 
+#include "codepage/converter.h"
 #include "codepage/utf8.h"
 
 namespace quwei::codepage {
 namespace {
-
-// A converter that stops at anything it cannot convert, either way, so that the caller learns of it.
-icu::LocalUConverterPointer OpenStrict(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUConverterPointer converter(ucnv_open(name, &status));
-    ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setToUCallBack(converter.getAlias(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("cannot open the ") + name + " converter: " + u_errorName(status));
-    return converter;
-}
 
 UConverter* Converter(Encoding encoding)
 {
@@ -37,6 +26,17 @@ UConverter* Converter(Encoding encoding)
 }
 
 } // namespace
+
+icu::LocalUConverterPointer OpenStrict(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUConverterPointer converter(ucnv_open(name, &status));
+    ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(converter.getAlias(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot open the ") + name + " converter: " + u_errorName(status));
+    return converter;
+}
 
 std::u16string Utf16(char32_t c)
 {

@@ -24,6 +24,10 @@ tests/run-in-xvfb.sh 1024x768 build-bench/bench/process_bench $(json process)
 
 # Whole processes, alternating, no shell between: the floor, quwei and its peers.
 build-bench/bench/command_bench 51 "$results"/command.json
+# Repair and detection over the catalogue corpus, made here as the tests make it.
+python3 tests/make_corpus.py build-bench/corpus
+build-bench/bench/repair_bench build-bench/corpus 21 "$results"/repair.json
+python3 bench/detect_bench.py build-bench/corpus build-bench/cli/quwei "$results"/repair.json
 
 python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json \
     "$results"/command.json

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what building, testing and benchmarking need on Debian 12, where it is missing.
+# Installs what building, testing and benchmarking need on Debian 12, where it is missing:
+# gettext reads the translation catalogues the repair corpus is made of; uchardet and
+# charset-normalizer are the detectors quwei detect is measured beside.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
     build-essential debhelper lintian devscripts chromium poppler-utils
     openbox wmctrl weston qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
+    gettext uchardet python3-charset-normalizer
 )
 
 missing=()

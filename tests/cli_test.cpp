@@ -176,7 +176,7 @@ TEST(Quwei, DirectCallsAnswerAsTheParserDoes)
 TEST(Quwei, HelpFitsATerminalAndNamesNoInternals)
 {
     for (const char* command : {"", "rowcell", "euc", "char", "decimal", "letters", "digits", "table", "show",
-                                "chart", "check"}) {
+                                "chart", "check", "repair", "detect"}) {
         SCOPED_TRACE(command);
         const Result help = *command ? Quwei({command, "--help"}) : Quwei({"--help"});
         ASSERT_EQ(help.code, kExitFilled);

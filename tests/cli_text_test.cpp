@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/command_case.h"
 #include "tests/support/param_name.h"
 #include "tests/support/run_quwei.h"
 
@@ -23,24 +24,11 @@ const std::string kNewlineLine =
     "␊  U+000A  UTF-8 0A  ASCII, no cell of the grid; one byte 0A in GB 2312 and code page 936\n";
 const std::string kTabLine = "␉  U+0009  UTF-8 09  ASCII, no cell of the grid; one byte 09 in GB 2312 and code page 936\n";
 
-struct TextCase {
-    std::string name;
-    std::vector<std::string> args;
-    std::string input;
-    int code;
-    std::string out;
-    std::string err;
-};
+using TextCase = testing_support::CommandCase;
 
 class TextCommands : public testing::TestWithParam<TextCase> {};
 
-TEST_P(TextCommands, GiveTheirOutputAndExitCode)
-{
-    const Result result = Quwei(GetParam().args, GetParam().input);
-    EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.err, GetParam().err);
-}
+TEST_P(TextCommands, GiveTheirOutputAndExitCode) { testing_support::ExpectGives(GetParam()); }
 
 // show: one line for each character read.
 INSTANTIATE_TEST_SUITE_P(

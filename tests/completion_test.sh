@@ -14,8 +14,10 @@ offers() {
     echo "${COMPREPLY[*]}"
 }
 
+checked=0
 failed=0
 expect() {
+    checked=$((checked + 1))
     local expected=$1
     shift
     local got
@@ -26,8 +28,8 @@ expect() {
     fi
 }
 
-expect "rowcell euc char decimal letters digits table show check chart --json --help --version" quwei ""
-expect "decimal digits" quwei d
+expect "rowcell euc char decimal letters digits table show check chart repair detect --json --help --version" quwei ""
+expect "decimal digits detect" quwei d
 expect "--json" quwei --j
 expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --pinyin --radical --strokes --charset --json --help" quwei show -
 expect "--pinyin" quwei show --p
@@ -43,6 +45,10 @@ expect "--json --help" quwei --json char 啊 -
 expect "--charset --json --help" quwei check -
 expect "cp936" quwei check --charset c
 expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/completion_t"
+expect "--explain --json --help" quwei repair -
+expect "" quwei repair ""
+expect "--decode" quwei detect --d
+expect "$(dirname "$0")/completion_test.sh" quwei detect "$(dirname "$0")/completion_t"
 
-echo "$((17 - failed)) passed, $failed failed"
+echo "$((checked - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// quwei repair over the catalogue corpus: the share of lines repaired exactly by chain and by
+// length and of clean lines left alone; and the time of `quwei repair` on 10 MB of clean text
+// beside `iconv -f UTF-8 -t GB18030` on it, whole processes, alternating, each round in an order
+// turned by one. Writes the figures to the JSON file named.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/processes.h"
+#include "tests/support/repair_accuracy.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json SharesJson(const std::map<std::string, quwei::testing_support::Share>& shares)
+{
+    Json object;
+    for (const auto& [name, share] : shares)
+        object[name] = {{"lines", share.lines}, {"exact", share.Ratio()}};
+    return object;
+}
+
+Json ShareJson(const quwei::testing_support::Share& share) { return {{"lines", share.lines}, {"exact", share.Ratio()}}; }
+
+// The corpus lines over and over, to at least 10 MB.
+std::string CleanTextFile(const std::string& corpus)
+{
+    std::string text;
+    for (const char* locale : {"/zh_CN.txt", "/zh_TW.txt"}) {
+        std::ifstream file(corpus + locale, std::ios::binary);
+        text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::string path = "/tmp/quwei-bench-clean-10MB.txt";
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t written = 0; written < 10'000'000; written += text.size())
+        out << text;
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 || std::atoi(argv[2]) < 1) {
+        std::fprintf(stderr, "usage: repair_bench CORPUS_DIR ROUNDS RESULTS.json\n");
+        return 2;
+    }
+    const std::string corpus = argv[1];
+    std::vector<std::u16string> lines = quwei::testing_support::ReadLines(corpus + "/zh_CN.txt");
+    const std::vector<std::u16string> traditional = quwei::testing_support::ReadLines(corpus + "/zh_TW.txt");
+    lines.insert(lines.end(), traditional.begin(), traditional.end());
+    const quwei::testing_support::Accuracy accuracy = quwei::testing_support::Measure(lines, 7, 97);
+
+    const std::string clean = CleanTextFile(corpus);
+    const std::vector<quwei::bench::Medians> medians = quwei::bench::Alternate(
+        {{{QUWEI_CLI, "repair"}, clean}, {{"/usr/bin/iconv", "-f", "UTF-8", "-t", "GB18030", clean}}}, std::atoi(argv[2]));
+    const Json times{{"repair/quwei", {{"wall_ms", medians[0].wall}, {"cpu_ms", medians[0].cpu}}},
+                     {"repair/iconv", {{"wall_ms", medians[1].wall}, {"cpu_ms", medians[1].cpu}}}};
+    const Json figures{{"repair", {{"by_chain", SharesJson(accuracy.byChain)},
+                                   {"by_length", SharesJson(accuracy.byLength)},
+                                   {"one_step", ShareJson(accuracy.oneStep)},
+                                   {"two_steps", ShareJson(accuracy.twoSteps)},
+                                   {"clean_left_alone", ShareJson(accuracy.clean)}}},
+                       {"time_10MB_clean", times}};
+    std::ofstream(argv[3]) << figures.dump(2) << '\n';
+
+    std::printf("%-95s %8s %9s\n", "repaired exactly (lines of 6 characters and more)", "lines", "share");
+    for (const auto& [chain, share] : accuracy.byChain)
+        std::printf("%-95s %8llu %8.2f%%\n", chain.c_str(), static_cast<unsigned long long>(share.lines), 100 * share.Ratio());
+    for (const auto& [length, share] : accuracy.byLength)
+        std::printf("%-95s %8llu %8.2f%%\n", ("one step, " + length + " characters").c_str(),
+                    static_cast<unsigned long long>(share.lines), 100 * share.Ratio());
+    for (const auto& [name, share] : {std::pair{"one step", accuracy.oneStep}, std::pair{"two steps", accuracy.twoSteps},
+                                      std::pair{"clean lines left alone", accuracy.clean}})
+        std::printf("%-95s %8llu %8.3f%%\n", name, static_cast<unsigned long long>(share.lines), 100 * share.Ratio());
+    std::printf("10 MB of clean text: quwei repair %.1f ms, iconv -f UTF-8 -t GB18030 %.1f ms (median wall): %.2f\n",
+                medians[0].wall, medians[1].wall, medians[0].wall / medians[1].wall);
+    std::printf("  median cpu: quwei repair %.1f ms, iconv %.1f ms: %.2f\n", medians[0].cpu, medians[1].cpu,
+                medians[0].cpu / medians[1].cpu);
+    return 0;
+}

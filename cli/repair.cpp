@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: MIT
+#include "cli/repair.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/quwei.h"
+#include "codepage/utf8.h"
+#include "codepage/codepage.h"
+#include "repair/repair.h"
+
+namespace quwei::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A longer line is judged in pieces of about this size, cut between characters.
+constexpr std::size_t kLongestLine = 1 << 20;
+constexpr std::size_t kPiece = 1 << 16;
+constexpr std::size_t kShownCharacters = 8;
+
+struct Line {
+    std::string_view text; // without its end
+    std::string_view end;  // "\n", "\r\n" or nothing
+    std::uint64_t offset;  // of its first byte in the input
+};
+
+// Splits the input on '\n' alone, holding at most one line (or piece of a line) at a time.
+class Lines {
+public:
+    explicit Lines(const Input& input) : input_(input) {}
+
+    // Calls `each(const Line&)` for every line until it returns false; gives errno when a read failed.
+    template <typename Each>
+    int ForEach(Each&& each)
+    {
+        std::string buffer;
+        std::uint64_t offset = 0;
+        std::vector<char> piece(kPiece);
+        for (;;) {
+            const std::ptrdiff_t got = input_(piece.data(), piece.size());
+            if (got < 0)
+                return errno;
+            if (got == 0)
+                break;
+            buffer.append(piece.data(), static_cast<std::size_t>(got));
+            std::size_t start = 0;
+            for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n', start)) {
+                if (!each(Split(std::string_view(buffer).substr(start, end + 1 - start), offset + start)))
+                    return 0;
+                start = end + 1;
+            }
+            start = CutLongLine(buffer, start, offset, each);
+            if (start == std::string::npos)
+                return 0;
+            buffer.erase(0, start);
+            offset += start;
+        }
+        if (!buffer.empty())
+            each(Line{buffer, {}, offset});
+        return 0;
+    }
+
+private:
+    const Input& input_;
+
+    static Line Split(std::string_view withEnd, std::uint64_t offset)
+    {
+        const std::size_t endLength = withEnd.ends_with("\r\n") ? 2 : 1;
+        return {withEnd.substr(0, withEnd.size() - endLength), withEnd.substr(withEnd.size() - endLength), offset};
+    }
+
+    // Hands on the head of an unfinished line that has grown past kLongestLine, cut before a
+    // character's first byte; gives where the rest starts, or npos when `each` asked to stop.
+    template <typename Each>
+    static std::size_t CutLongLine(const std::string& buffer, std::size_t start, std::uint64_t offset, Each& each)
+    {
+        if (buffer.size() - start < kLongestLine)
+            return start;
+        // Before the last character, which may go on in the next piece; bytes that start none are
+        // handed on whole, to be found ill-formed.
+        std::size_t cut = buffer.size();
+        for (std::size_t back = 1; back <= U8_MAX_LENGTH && buffer.size() - back > start; ++back) {
+            if (!U8_IS_TRAIL(static_cast<unsigned char>(buffer[buffer.size() - back]))) {
+                cut = buffer.size() - back;
+                break;
+            }
+        }
+        const std::string_view head = std::string_view(buffer).substr(start, cut - start);
+        return each(Line{head, {}, offset + start}) ? cut : std::string::npos;
+    }
+};
+
+// Where in `text` the first ill-formed sequence starts.
+std::size_t InvalidAt(std::string_view text)
+{
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        if (codepage::NextCharacter(text.data(), i, length) < 0)
+            return static_cast<std::size_t>(start);
+    }
+    return text.size();
+}
+
+Json ChainJson(const std::vector<repair::Step>& chain)
+{
+    Json steps = Json::array();
+    for (const repair::Step& step : chain)
+        steps.push_back({{"bytes", repair::ShortName(step.bytes)}, {"read_as", repair::ShortName(step.readAs)}});
+    return steps;
+}
+
+Json LineJson(const repair::LineRepair& line)
+{
+    Json lost = Json::array();
+    for (const repair::Loss& loss : line.lost)
+        lost.push_back({{"kind", repair::LossKey(loss.kind)}, {"column", loss.column}, {"count", loss.count}});
+    Json alternatives = Json::array();
+    for (const repair::Candidate& candidate : line.alternatives)
+        alternatives.push_back({{"text", codepage::Utf16ToUtf8(candidate.text)},
+                                {"chain", ChainJson(candidate.chain)},
+                                {"score", candidate.score}});
+    return {{"text", codepage::Utf16ToUtf8(line.chosen.text)},
+            {"chain", ChainJson(line.chosen.chain)},
+            {"score", line.chosen.score},
+            {"lost", std::move(lost)},
+            {"alternatives", std::move(alternatives)}};
+}
+
+std::string Characters(std::size_t count) { return std::to_string(count) + (count == 1 ? " character" : " characters"); }
+
+std::string Score(double score)
+{
+    std::ostringstream text;
+    text << score;
+    return text.str();
+}
+
+// The first characters of the text, and "…" when there are more.
+std::u16string Head(const std::u16string& text)
+{
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < kShownCharacters; ++count)
+        end += U16_IS_LEAD(text[end]) && end + 1 < text.size() ? 2 : 1;
+    return text.substr(0, end) + (end < text.size() ? u"…" : u"");
+}
+
+void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codecs& codecs, std::ostream& out)
+{
+    const repair::Candidate& chosen = line.chosen;
+    out << "line " << number << ": "
+        << (chosen.chain.empty() ? std::string("looks right as it is") : repair::ChainName(chosen.chain)) << '\n';
+    for (std::size_t i = 0; i < chosen.chain.size(); ++i) {
+        const repair::Step& step = chosen.chain[i];
+        const std::u16string head = Head(chosen.path[i]);
+        const std::u16string shown = head.ends_with(u"…") ? head.substr(0, head.size() - 1) : head;
+        out << "  " << codepage::Utf16ToUtf8(head) << " in " << repair::DisplayName(step.bytes) << ": "
+            << Hex(codecs.Encode(step.bytes, shown).value_or(""), " ") << '\n'
+            << "  read as " << repair::DisplayName(step.readAs) << ": " << codepage::Utf16ToUtf8(Head(chosen.path[i + 1]))
+            << '\n';
+    }
+    if (line.changed)
+        out << "  repaired: " << codepage::Utf16ToUtf8(chosen.text) << '\n';
+    for (const repair::Loss& loss : line.lost)
+        out << "  lost: " << Characters(loss.count) << " at column " << loss.column << ", "
+            << repair::LossDescription(loss.kind) << '\n';
+    if (line.alternatives.empty()) {
+        out << "  runner-up: none\n";
+        return;
+    }
+    const repair::Candidate& runnerUp = line.alternatives.front();
+    out << "  runner-up: " << codepage::Utf16ToUtf8(Head(runnerUp.text)) << " ("
+        << (runnerUp.chain.empty() ? std::string("as it is") : repair::ChainName(runnerUp.chain)) << "), score "
+        << Score(runnerUp.score) << " against " << Score(chosen.score) << '\n';
+}
+
+// What the lines showed, for the one line on standard error.
+class Tally {
+public:
+    void Add(const repair::LineRepair& line)
+    {
+        ++lines_;
+        if (line.changed || !line.lost.empty())
+            ++repaired_;
+        else
+            ++unchanged_;
+        if (!line.chosen.chain.empty())
+            Count(chains_, repair::ChainName(line.chosen.chain), 1);
+        for (const repair::Loss& loss : line.lost)
+            Count(losses_, repair::LossDescription(loss.kind), loss.count);
+    }
+    void AddUnchanged()
+    {
+        ++lines_;
+        ++unchanged_;
+    }
+    bool Repaired() const { return repaired_ > 0; }
+
+    void Print(std::ostream& err) const
+    {
+        std::string summary;
+        for (const auto& [chain, lines] : chains_)
+            summary += (summary.empty() ? "" : "; ") + chain + (lines_ == 1 ? "" : " (" + Lines(lines) + ")");
+        if (chains_.empty())
+            summary = !Repaired() ? (lines_ == 1 ? "the text already looks right" : "every line already looks right")
+                                  : "no wrong decoding to undo";
+        else if (lines_ > 1 && unchanged_ > 0)
+            summary += "; " + Lines(unchanged_) + (unchanged_ == 1 ? " as it was" : " as they were");
+        for (const auto& [description, count] : losses_)
+            summary += "; " + Characters(count) + " " + description;
+        err << "quwei: " << summary << '\n';
+    }
+
+private:
+    using Counts = std::vector<std::pair<std::string, std::uint64_t>>;
+    Counts chains_;
+    Counts losses_;
+    std::uint64_t lines_ = 0;
+    std::uint64_t repaired_ = 0;
+    std::uint64_t unchanged_ = 0;
+
+    static void Count(Counts& counts, const std::string& key, std::uint64_t by)
+    {
+        const auto found = std::ranges::find(counts, key, &Counts::value_type::first);
+        if (found == counts.end())
+            counts.emplace_back(key, by);
+        else
+            found->second += by;
+    }
+    static std::string Lines(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+};
+
+} // namespace
+
+int Repair(const std::optional<std::string>& text, RepairForm form, const Input& standardInput, std::ostream& out,
+           std::ostream& err)
+{
+    const bool fromStandardInput = !text || *text == "-";
+    const Input operand = codepage::TextReader(fromStandardInput ? std::string_view() : std::string_view(*text));
+    const char* const name = fromStandardInput ? "standard input" : "TEXT";
+    repair::Repairer repairer;
+    // A TEXT operand's line ends in a newline, as the terminal wants it.
+    const auto endOf = [&](const Line& line) {
+        return line.end.empty() && !fromStandardInput ? std::string_view("\n") : line.end;
+    };
+    Tally tally;
+    std::uint64_t number = 0;
+    std::optional<std::uint64_t> invalidAt;
+    const int readError = Lines(fromStandardInput ? standardInput : operand).ForEach([&](const Line& line) {
+        if (form == RepairForm::Text && repair::LooksRight(line.text)) {
+            tally.AddUnchanged();
+            out << line.text << endOf(line);
+            return true;
+        }
+        const std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line.text);
+        if (!utf16) {
+            invalidAt = line.offset + InvalidAt(line.text);
+            return false;
+        }
+        const repair::LineRepair repaired = repairer.Repair(*utf16);
+        tally.Add(repaired);
+        ++number;
+        switch (form) {
+        case RepairForm::Text:
+            if (repaired.changed)
+                out << codepage::Utf16ToUtf8(repaired.chosen.text);
+            else
+                out << line.text;
+            out << endOf(line);
+            break;
+        case RepairForm::Json:
+            out << LineJson(repaired).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+            break;
+        case RepairForm::Explain:
+            Explain(number, repaired, repairer.Converters(), out);
+            break;
+        }
+        return true;
+    });
+    out.flush();
+    if (invalidAt) {
+        err << "quwei: " << name << " is not valid UTF-8 at byte " << *invalidAt + 1 << " (counted from 1)\n";
+        return kExitUsage;
+    }
+    if (readError != 0) {
+        err << "quwei: cannot read " << name << ": " << std::strerror(readError) << '\n';
+        return kExitUsage;
+    }
+    tally.Print(err);
+    return tally.Repaired() ? kExitFilled : kExitLooksRight;
+}
+
+} // namespace quwei::cli

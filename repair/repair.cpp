@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "repair/repair.h"
+
+#include <algorithm>
+
+#include "repair/scorer.h"
+
+namespace quwei::repair {
+namespace {
+
+// The encodings Chinese text is written in: what each garbling step starts from.
+constexpr std::array<Codec, 6> kTextCodecs{Codec::Utf8,  Codec::Gbk,      Codec::Gb18030,
+                                           Codec::Big5, Codec::ShiftJis, Codec::EucKr};
+
+// How much lower a reading's score must be to be taken over the simpler one.
+constexpr double kClearlyBetter = 0.5;
+
+// Bytes of another encoding seldom form valid UTF-8, and a decoder that finds them invalid
+// substitutes U+FFFD: a reading of them as UTF-8 must look better than the others to be taken.
+constexpr double kReadAsUtf8 = 0.5;
+
+double Unlikeliness(const Step& step) { return step.readAs == Codec::Utf8 ? kReadAsUtf8 : 0.0; }
+
+// Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
+// among the others: a text without one was not read as UTF-8.
+bool MayBeReadAsUtf8(std::u16string_view text)
+{
+    return std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x80 && unit < 0x800; });
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+Score ScoreMarked(std::u16string_view text)
+{
+    if (!MayHoldLoss(text))
+        return ScoreOf(text);
+    std::u16string marked(text);
+    MarkLosses(marked);
+    return ScoreOf(marked);
+}
+
+// Undoing (bytes, readAs) right after undoing `last` gives back the text before it.
+bool Reverses(const Step& step, const Step& last) { return step.bytes == last.readAs && step.readAs == last.bytes; }
+
+std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
+{
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].chain.size() == chainLength && (!best || candidates[i].score < candidates[*best].score))
+            best = i;
+    }
+    return best;
+}
+
+} // namespace
+
+bool LooksRight(std::string_view utf8)
+{
+    Scorer scorer;
+    return scorer.AddUtf8(utf8) && !scorer.SawLossStart() && scorer.Finish().Total() <= kClearlyBetter;
+}
+
+std::string ChainName(const std::vector<Step>& chain)
+{
+    std::string name;
+    for (const Step& step : chain)
+        name += (name.empty() ? "" : ", then ") + std::string(DisplayName(step.bytes)) + " read as " +
+                DisplayName(step.readAs);
+    return name;
+}
+
+void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& into,
+                    std::vector<std::u16string>& seen)
+{
+    std::vector<std::string> tried;
+    // GB 18030 reads and writes what GBK holds as GBK does, but for a few signs: where GBK has
+    // taken a step, GB 18030 would take the same one.
+    bool readAsGbk = false;
+    for (const Codec readAs : kCodecs) {
+        if ((readAs == Codec::Utf8 && !MayBeReadAsUtf8(from.text)) || (readAs == Codec::Gb18030 && readAsGbk))
+            continue;
+        for (std::string& bytes : codecs_.Encodings(readAs, from.text)) {
+            readAsGbk = readAsGbk || readAs == Codec::Gbk;
+            // ASCII reads the same in every codec; bytes already tried give the same readings.
+            if (IsAscii(bytes) || std::ranges::find(tried, bytes) != tried.end())
+                continue;
+            UndoReading(from, lost, readAs, bytes, into, seen);
+            tried.push_back(std::move(bytes));
+        }
+    }
+}
+
+void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
+                           std::vector<Candidate>& into, std::vector<std::u16string>& seen)
+{
+    bool gbk = false;
+    for (const Codec codec : kTextCodecs) {
+        const Step step{codec, readAs};
+        if (codec == readAs || (!from.chain.empty() && Reverses(step, from.chain.front())) ||
+            (codec == Codec::Gb18030 && gbk))
+            continue;
+        std::optional<std::u16string> text = codecs_.Decode(codec, bytes);
+        gbk = gbk || (codec == Codec::Gbk && text);
+        if (!text || std::ranges::find(seen, *text) != seen.end())
+            continue;
+        seen.push_back(*text);
+        const Score score = ScoreMarked(*text);
+        // What was lost before the garbling stays lost in any reading of it.
+        if (score.replacement < lost)
+            continue;
+        const double unlikeliness = from.unlikeliness + Unlikeliness(step);
+        Candidate candidate{std::move(*text), {step}, score.Total() + unlikeliness, unlikeliness, {}};
+        candidate.chain.insert(candidate.chain.end(), from.chain.begin(), from.chain.end());
+        candidate.path.push_back(candidate.text);
+        candidate.path.insert(candidate.path.end(), from.path.begin(), from.path.end());
+        into.push_back(std::move(candidate));
+    }
+}
+
+void Repairer::Search(LineRepair& repair, double lost)
+{
+    Candidate& asIs = repair.chosen;
+    asIs.path = {asIs.text};
+    std::vector<Candidate> candidates;
+    std::vector<std::u16string> seen{asIs.text};
+    Undo(asIs, lost, candidates, seen);
+    const std::size_t oneStep = candidates.size();
+    for (std::size_t i = 0; i < oneStep; ++i) {
+        const Candidate parent = candidates[i]; // Undo adds to the list it is in
+        Undo(parent, lost, candidates, seen);
+    }
+
+    std::optional<std::size_t> pick;
+    for (const std::size_t length : {std::size_t{1}, std::size_t{2}}) {
+        const std::optional<std::size_t> best = Best(candidates, length);
+        if (best && candidates[*best].score + kClearlyBetter < (pick ? candidates[*pick] : asIs).score)
+            pick = best;
+    }
+    if (pick) {
+        std::swap(asIs, candidates[*pick]);
+        candidates[*pick].path.clear();
+    }
+    std::ranges::stable_sort(candidates, {}, &Candidate::score);
+    for (Candidate& candidate : candidates) {
+        if (repair.alternatives.size() == 3)
+            break;
+        if (candidate.chain != repair.chosen.chain)
+            repair.alternatives.push_back(std::move(candidate));
+    }
+}
+
+LineRepair Repairer::Repair(std::u16string_view line)
+{
+    const Score given = ScoreMarked(line);
+    LineRepair repair;
+    repair.chosen = {std::u16string(line), {}, given.Total(), 0, {}};
+    // Nothing can look clearly more right than a line with hardly a sign of garbling.
+    if (repair.chosen.score > kClearlyBetter)
+        Search(repair, given.replacement);
+    repair.lost = MarkLosses(repair.chosen.text);
+    repair.changed = repair.chosen.text != line;
+    return repair;
+}
+
+} // namespace quwei::repair

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "repair/codecs.h"
+#include "repair/lost.h"
+
+// Finding the wrong decodings that garbled a line, and undoing them.
+namespace quwei::repair {
+
+// The text's bytes in `bytes` were read as `readAs`.
+struct Step {
+    Codec bytes;
+    Codec readAs;
+    bool operator==(const Step&) const = default;
+};
+
+// A reading of a line: the text, the chain of steps that garbled it into the line as given
+// (first step first, empty for the line as it is), and its score: lower looks more right, and
+// readings that seldom happen add their unlikeliness.
+struct Candidate {
+    std::u16string text;
+    std::vector<Step> chain;
+    double score = 0;
+    double unlikeliness = 0;
+    // The text before each step and, last, the line as given.
+    std::vector<std::u16string> path;
+};
+
+struct LineRepair {
+    Candidate chosen;        // its text with the lost characters marked
+    std::vector<Loss> lost;
+    std::vector<Candidate> alternatives; // the next best, best first; the line as it is among them
+    bool changed = false;
+};
+
+// Whether a line of UTF-8 shows too few signs of garbling and no loss for Repair to change it:
+// the way to pass over right lines at the speed of reading them. False for ill-formed UTF-8.
+bool LooksRight(std::string_view utf8);
+
+// "UTF-8 read as code page 936 (GBK)", "..., then UTF-8 read as ISO-8859-1".
+std::string ChainName(const std::vector<Step>& chain);
+
+// Judges lines one at a time, reusing its converters. Not for sharing between threads.
+class Repairer {
+public:
+    // Up to two wrong decodings, each undone strictly; the line as it is unless a reading
+    // looks clearly more right.
+    LineRepair Repair(std::u16string_view line);
+
+    Codecs& Converters() { return codecs_; }
+
+private:
+    Codecs codecs_;
+
+    // Adds every reading of `from` with one more step undone, holding at least `lost` U+FFFD,
+    // that is not yet among `seen`.
+    // Every reading of the line in `repair.chosen`, the best taken when clearly better.
+    void Search(LineRepair& repair, double lost);
+    void Undo(const Candidate& from, double lost, std::vector<Candidate>& into, std::vector<std::u16string>& seen);
+    void UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
+                     std::vector<Candidate>& into, std::vector<std::u16string>& seen);
+};
+
+} // namespace quwei::repair

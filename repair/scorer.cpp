@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: MIT
+#include "repair/scorer.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include "codepage/charset.h"
+#include "codepage/encodings.h"
+#include "codepage/utf8.h"
+
+namespace quwei::repair {
+
+enum class Kind : std::uint8_t {
+    Plain, // printable ASCII, tab, CR
+    Control,
+    Han,
+    Hangul,
+    Kana,
+    Latin,
+    Greek,
+    Cyrillic,
+    Punctuation,
+    Symbol,
+    PrivateUse,
+    Replacement,
+    Unassigned,
+};
+
+struct CharacterFacts {
+    std::uint16_t flags = 0;
+    Kind kind = Kind::Plain;
+};
+
+namespace {
+
+enum Flag : std::uint16_t {
+    kGbPunctuation = 1, // GB 2312 rows 1 to 3: punctuation, numbered marks, full-width ASCII
+    kGbSymbol = 2,      // GB 2312 rows 4 to 9: kana, Greek, Cyrillic, pinyin, box drawing
+    kGbLevel1 = 4,
+    kGbLevel2 = 8,
+    kGbk = 16,
+    kBig5Symbol = 32,
+    kBig5Common = 64,
+    kBig5LessCommon = 128,
+    kLossStart = 256, // ? U+FFFD 锟 烫 屯: where a sign of lost data may start
+};
+
+constexpr int kLastLevel1Row = 55;
+constexpr int kFirstHanziRow = 16;
+
+void AddGb2312(std::vector<CharacterFacts>& facts)
+{
+    const std::vector<codepage::GridCharacter> grid = codepage::GridCharacters();
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
+        if (!codepage::IsAssigned(cell) || grid[n].c >= facts.size())
+            continue;
+        const std::uint8_t flag = cell.row <= 3 ? kGbPunctuation
+                                  : cell.row < kFirstHanziRow ? kGbSymbol
+                                  : cell.row <= kLastLevel1Row ? kGbLevel1
+                                                               : kGbLevel2;
+        facts[grid[n].c].flags |= flag;
+    }
+}
+
+std::uint8_t Big5Flag(int code)
+{
+    if (code >= 0xA140 && code <= 0xA3BF)
+        return kBig5Symbol;
+    if (code >= 0xA440 && code <= 0xC67E)
+        return kBig5Common;
+    if (code >= 0xC940 && code <= 0xF9D5)
+        return kBig5LessCommon;
+    return 0;
+}
+
+void AddBig5(std::vector<CharacterFacts>& facts)
+{
+    for (int lead = 0xA1; lead <= 0xF9; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::uint8_t flag = Big5Flag(lead << 8 | trail);
+            if (flag == 0 || (trail > 0x7E && trail < 0xA1))
+                continue;
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const codepage::Decoded decoded = codepage::DecodeOne(codepage::Encoding::Big5, bytes);
+            if (decoded.kind == codepage::Decoded::Kind::Character && decoded.c < facts.size())
+                facts[decoded.c].flags |= flag;
+        }
+    }
+}
+
+void AddGbk(std::vector<CharacterFacts>& facts)
+{
+    const codepage::Repertoire cp936(codepage::Charset::Cp936);
+    for (char32_t c = 0x80; c < facts.size(); ++c) {
+        if (cp936.Holds(c))
+            facts[c].flags |= kGbk;
+    }
+}
+
+// Of Latin-1's signs, those Chinese text uses: ° ± · × ÷ §; the rest are more likely a wrong reading.
+bool IsLatin1SignOfChineseText(char32_t c) { return c == 0xB0 || c == 0xB1 || c == 0xB7 || c == 0xD7 || c == 0xF7 || c == 0xA7; }
+
+bool IsCommonPunctuation(char32_t c, std::uint16_t flags)
+{
+    if (c < 0x100)
+        return IsLatin1SignOfChineseText(c);
+    return (flags & kGbPunctuation) != 0 || (c >= 0x2000 && c <= 0x206F) ||
+           (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+Kind LetterKind(char32_t c)
+{
+    if (c == 0xAA || c == 0xBA)
+        return Kind::Symbol; // ª º, ordinal signs rather than letters
+    UErrorCode status = U_ZERO_ERROR;
+    switch (uscript_getScript(static_cast<UChar32>(c), &status)) {
+    case USCRIPT_HAN:
+        return Kind::Han;
+    case USCRIPT_HANGUL:
+        return Kind::Hangul;
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+        return Kind::Kana;
+    case USCRIPT_LATIN:
+        return Kind::Latin;
+    case USCRIPT_GREEK:
+        return Kind::Greek;
+    case USCRIPT_CYRILLIC:
+        return Kind::Cyrillic;
+    default:
+        return Kind::Symbol;
+    }
+}
+
+Kind KindOf(char32_t c, std::uint16_t flags)
+{
+    if (c < 0x80)
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' ? Kind::Plain : Kind::Control;
+    if (c == 0xFFFD)
+        return Kind::Replacement;
+    switch (u_charType(static_cast<UChar32>(c))) {
+    case U_UNASSIGNED:
+    case U_SURROGATE:
+        return Kind::Unassigned;
+    case U_PRIVATE_USE_CHAR:
+        return Kind::PrivateUse;
+    case U_CONTROL_CHAR:
+        return Kind::Control;
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_LETTER_NUMBER:
+        return LetterKind(c);
+    default:
+        return IsCommonPunctuation(c, flags) ? Kind::Punctuation : Kind::Symbol;
+    }
+}
+
+// What the grids and Unicode say of every character of the BMP, built once.
+const std::vector<CharacterFacts>& Table()
+{
+    static const std::vector<CharacterFacts> table = [] {
+        std::vector<CharacterFacts> facts(0x10000);
+        AddGb2312(facts);
+        AddBig5(facts);
+        AddGbk(facts);
+        for (char32_t c = 0; c < facts.size(); ++c)
+            facts[c].kind = KindOf(c, facts[c].flags);
+        for (const char32_t c : {U'?', U'\uFFFD', U'锟', U'烫', U'屯'})
+            facts[c].flags |= kLossStart;
+        return facts;
+    }();
+    return table;
+}
+
+// Beyond the BMP: the ideograph extensions, private use planes and the rest.
+Kind SupplementaryKind(char32_t c)
+{
+    if (c >= 0xF0000)
+        return Kind::PrivateUse;
+    if (u_charType(static_cast<UChar32>(c)) == U_UNASSIGNED)
+        return Kind::Unassigned;
+    const Kind kind = LetterKind(c);
+    return kind == Kind::Han ? Kind::Han : Kind::Symbol;
+}
+
+} // namespace
+
+double Score::Total() const
+{
+    return 1.0 * level2 + 1.0 * lessCommon + 2.0 * outsideCommon + 1.0 * mixedHan + 1.5 * foreignScript +
+           0.75 * kanaHangul + 0.5 * accented + 1.0 * strayLetters + 1.0 * symbols + 4.0 * controls + 4.0 * privateUse + 2.0 * replacement +
+           4.0 * unassigned;
+}
+
+void Scorer::Add(std::u16string_view text)
+{
+    const std::vector<CharacterFacts>& table = Table();
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U16_NEXT(text.data(), i, length, c);
+        const auto character = static_cast<char32_t>(c);
+        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+    }
+}
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void Scorer::EndLetterRun(bool beforeHan)
+{
+    constexpr std::size_t kLongestStray = 2;
+    if (letterRun_ > 0 && letterRun_ <= kLongestStray && !runAfterFormat_ && (runAfterHan_ || beforeHan))
+        ++score_.strayLetters;
+    letterRun_ = 0;
+}
+
+bool Scorer::AddUtf8(std::string_view text)
+{
+    const std::vector<CharacterFacts>& table = Table();
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        const UChar32 c = codepage::NextCharacter(text.data(), i, length);
+        if (c < 0)
+            return false;
+        const auto character = static_cast<char32_t>(c);
+        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+    }
+    return true;
+}
+
+void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
+{
+    lossStarts_ += (facts.flags & kLossStart) != 0;
+    const bool isHan = facts.kind == Kind::Han;
+    if (IsAsciiLetter(c)) {
+        if (letterRun_++ == 0) {
+            runAfterHan_ = previousIsHan_;
+            runAfterFormat_ = previous_ == '%' || previous_ == '\\';
+        }
+    } else {
+        EndLetterRun(isHan);
+    }
+    previousIsHan_ = isHan;
+    previous_ = c;
+    switch (facts.kind) {
+    case Kind::Plain:
+    case Kind::Punctuation:
+        return;
+    case Kind::Control:
+        ++score_.controls;
+        return;
+    case Kind::PrivateUse:
+        ++score_.privateUse;
+        return;
+    case Kind::Replacement:
+        ++score_.replacement;
+        return;
+    case Kind::Unassigned:
+        ++score_.unassigned;
+        return;
+    case Kind::Symbol:
+        ++score_.symbols;
+        return;
+    case Kind::Hangul:
+        ++letters_[kHangul];
+        ++score_.kanaHangul;
+        return;
+    case Kind::Kana:
+        ++letters_[kKana];
+        ++score_.kanaHangul;
+        return;
+    case Kind::Greek:
+        ++letters_[kGreek];
+        return;
+    case Kind::Cyrillic:
+        ++letters_[kCyrillic];
+        return;
+    case Kind::Latin:
+        ++letters_[kLatin];
+        ++score_.accented;
+        return;
+    case Kind::Han:
+        break;
+    }
+    ++letters_[kHan];
+    const bool inGb = (facts.flags & (kGbLevel1 | kGbLevel2)) != 0;
+    const bool inBig5 = (facts.flags & (kBig5Common | kBig5LessCommon)) != 0;
+    simplifiedOnly_ += inGb && !inBig5;
+    traditionalOnly_ += inBig5 && !inGb;
+    if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0)
+        return;
+    if ((facts.flags & kGbLevel2) != 0)
+        ++score_.level2;
+    else if ((facts.flags & kBig5LessCommon) != 0)
+        ++score_.lessCommon;
+    else
+        ++score_.outsideCommon;
+}
+
+Score Scorer::Finish() const
+{
+    Scorer ended = *this;
+    ended.EndLetterRun(false);
+    Score score = ended.score_;
+    const std::uint64_t letters = std::accumulate(letters_.begin(), letters_.end(), std::uint64_t{0});
+    score.foreignScript = static_cast<double>(letters - *std::ranges::max_element(letters_));
+    score.mixedHan = static_cast<double>(std::min(simplifiedOnly_, traditionalOnly_));
+    return score;
+}
+
+Score ScoreOf(std::u16string_view text)
+{
+    Scorer scorer;
+    scorer.Add(text);
+    return scorer.Finish();
+}
+
+Region RegionOf(char32_t c, bool traditional)
+{
+    if (c < 0x80)
+        return Region::Ascii;
+    const std::vector<CharacterFacts>& table = Table();
+    const std::uint16_t flags = c < table.size() ? table[c].flags : 0;
+    if (traditional) {
+        if (flags & kBig5Symbol)
+            return Region::Big5Symbols;
+        if (flags & kBig5Common)
+            return Region::Big5Common;
+        if (flags & kBig5LessCommon)
+            return Region::Big5LessCommon;
+        return Region::Other;
+    }
+    if (flags & (kGbPunctuation | kGbSymbol))
+        return Region::Gb2312Symbols;
+    if (flags & kGbLevel1)
+        return Region::Gb2312Level1;
+    if (flags & kGbLevel2)
+        return Region::Gb2312Level2;
+    if (flags & kGbk)
+        return Region::GbkAddition;
+    return Region::Other;
+}
+
+} // namespace quwei::repair

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// quwei detect: the encoding of each file, its evidence, and the text decoded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "codepage/codepage.h"
+#include "repair/codecs.h"
+#include "tests/support/param_name.h"
+#include "tests/support/run_quwei.h"
+
+namespace quwei::cli {
+namespace {
+
+using testing_support::Quwei;
+using testing_support::Result;
+
+std::string Bytes(repair::Codec codec, std::string_view utf8)
+{
+    repair::Codecs codecs;
+    return codecs.Encode(codec, codepage::Utf8ToUtf16(utf8).value()).value();
+}
+
+std::string Utf16(std::string_view utf8, bool bigEndian)
+{
+    std::string bytes;
+    const std::u16string units = codepage::Utf8ToUtf16(utf8).value();
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+const std::string kSimplified = "无法打开文件：权限不够。请检查设置后重试，或者联系系统管理员。";
+const std::string kTraditional = "無法開啟檔案：權限不足。請檢查設定後重試，或者聯絡系統管理員。";
+
+struct DetectCase {
+    std::string name;
+    std::string bytes;
+    std::string encoding;
+    bool bom;
+    bool sure = true; // too short to be sure of
+};
+
+class Detects : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(Detects, TheEncodingOfTheBytes)
+{
+    const Result result = Quwei({"--json", "detect"}, GetParam().bytes);
+    ASSERT_EQ(result.code, kExitFilled) << result.err;
+    const nlohmann::ordered_json object = nlohmann::ordered_json::parse(result.out);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "encoding", "confidence", "evidence"}));
+    EXPECT_EQ(object["file"], "-");
+    EXPECT_EQ(object["encoding"], GetParam().encoding);
+    EXPECT_EQ(object["evidence"]["bom"], GetParam().bom);
+    EXPECT_EQ(object["evidence"]["invalid"], 0);
+    if (GetParam().sure) {
+        EXPECT_GT(object["confidence"].get<double>(), 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, Detects,
+    testing::ValuesIn(std::vector<DetectCase>{
+        {"Utf8", kSimplified, "UTF-8", false},
+        {"Utf8WithBom", "\xEF\xBB\xBF" + kTraditional, "UTF-8", true},
+        {"Utf16LeWithBom", "\xFF\xFE" + Utf16(kSimplified, false), "UTF-16LE", true},
+        {"Utf16BeWithBom", "\xFE\xFF" + Utf16(kSimplified, true), "UTF-16BE", true},
+        {"Utf16Le", Utf16(kSimplified, false), "UTF-16LE", false},
+        {"Utf16Be", Utf16(kTraditional, true), "UTF-16BE", false},
+        {"Gb2312", Bytes(repair::Codec::Gbk, kSimplified), "GB2312", false},
+        {"GbkForACharacterGb2312Lacks", Bytes(repair::Codec::Gbk, "朱镕基说：" + kSimplified), "GBK", false},
+        {"Gb18030ForACharacterGbkLacks", Bytes(repair::Codec::Gb18030, "𠀀字，" + kSimplified), "GB18030", false},
+        {"Big5", Bytes(repair::Codec::Big5, kTraditional), "Big5", false},
+        {"ShortBig5", Bytes(repair::Codec::Big5, "中華民國"), "Big5", false, false},
+        {"ShortGb2312", Bytes(repair::Codec::Gbk, "中文"), "GB2312", false, false},
+        {"Utf8BomBeforeOtherBytesIsNoBom", "\xEF\xBB\xBF" + Bytes(repair::Codec::Big5, kTraditional), "Big5", false},
+        {"Ascii", "plain text\n", "UTF-8", false},
+    }),
+    testing_support::ByName{});
+
+TEST(DetectEvidence, NamesTheRegionsAndTheShareOfLevelOne)
+{
+    const Result result = Quwei({"--json", "detect"}, Bytes(repair::Codec::Gbk, "啊，饕餮 ab"));
+    const nlohmann::json evidence = nlohmann::json::parse(result.out)["evidence"];
+    EXPECT_EQ(evidence["regions"],
+              (nlohmann::json{{"ascii", 3}, {"gb2312-level1", 1}, {"gb2312-level2", 2}, {"gb2312-symbols", 1}}));
+    EXPECT_DOUBLE_EQ(evidence["level1_share"].get<double>(), 1.0 / 3);
+    EXPECT_EQ(evidence["readings"][0]["encoding"], "GB18030");
+}
+
+TEST(DetectDecode, WritesTheTextAsUtf8)
+{
+    const Result result = Quwei({"detect", "--decode", "-"}, Bytes(repair::Codec::Big5, kTraditional + "\n"));
+    EXPECT_EQ(result.code, kExitFilled);
+    EXPECT_EQ(result.out, kTraditional + "\n");
+    EXPECT_TRUE(result.err.starts_with("quwei: standard input: Big5 (code page 950), confidence ")) << result.err;
+}
+
+TEST(DetectDecode, DropsTheByteOrderMark)
+{
+    const Result result = Quwei({"detect", "--decode"}, "\xFF\xFE" + Utf16(kSimplified, false));
+    EXPECT_EQ(result.code, kExitFilled);
+    EXPECT_EQ(result.out, kSimplified);
+    EXPECT_EQ(result.err, "quwei: standard input: UTF-16LE with BOM, confidence 1.00\n");
+}
+
+TEST(DetectDecode, WritesNothingForBytesNoEncodingReadsCleanly)
+{
+    const Result result = Quwei({"detect", "--decode"}, "\x81\n\x81");
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("quwei: standard input reads cleanly in no encoding: as ")) << result.err;
+}
+
+TEST(DetectFiles, OneLineEachAndAMissingFileNamed)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quwei-detect-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::string big5 = (folder / "big5.txt").string();
+    std::ofstream(big5, std::ios::binary) << Bytes(repair::Codec::Big5, kTraditional);
+    const std::string missing = (folder / "missing.txt").string();
+    const Result result = Quwei({"detect", big5, missing});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_TRUE(result.out.starts_with(big5 + ": Big5 (code page 950), confidence ")) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+    EXPECT_EQ(result.err, "quwei: cannot open " + missing + ": No such file or directory\n");
+}
+
+} // namespace
+} // namespace quwei::cli

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// quwei repair as a command: what goes to standard output and error, and the exit codes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/command_case.h"
+#include "tests/support/param_name.h"
+#include "tests/support/run_quwei.h"
+
+namespace quwei::cli {
+namespace {
+
+using testing_support::Quwei;
+using testing_support::Result;
+
+using RepairCase = testing_support::CommandCase;
+
+class RepairCommand : public testing::TestWithParam<RepairCase> {};
+
+TEST_P(RepairCommand, GivesItsOutputAndExitCode) { testing_support::ExpectGives(GetParam()); }
+
+const std::string kUtf8AsGbk = "quwei: UTF-8 read as code page 936 (GBK)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Repair, RepairCommand,
+    testing::ValuesIn(std::vector<RepairCase>{
+        {"Operand", {"repair", "浣犲ソ"}, "", kExitFilled, "你好\n", kUtf8AsGbk},
+        {"StandardInput", {"repair"}, "浣犲ソ\n", kExitFilled, "你好\n", kUtf8AsGbk},
+        {"Dash", {"repair", "-"}, "浣犲ソ", kExitFilled, "你好", kUtf8AsGbk},
+        {"CrLfIsKept", {"repair"}, "浣犲ソ\r\n", kExitFilled, "你好\r\n", kUtf8AsGbk},
+        {"OnlySomeLinesGarbled", {"repair"}, "你好\n浣犲ソ\nhello\n", kExitFilled, "你好\n你好\nhello\n",
+         "quwei: UTF-8 read as code page 936 (GBK) (1 line); 2 lines as they were\n"},
+        {"TwoChainsInOneText", {"repair"}, "浣犲ソ\nÄãºÃ\n", kExitFilled, "你好\n你好\n",
+         "quwei: UTF-8 read as code page 936 (GBK) (1 line); code page 936 (GBK) read as ISO-8859-1 (1 line)\n"},
+        {"TwoSteps", {"repair", "脛茫潞脙"}, "", kExitFilled, "你好\n",
+         "quwei: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"},
+        {"CleanChinese", {"repair", "你好，世界"}, "", kExitLooksRight, "你好，世界\n",
+         "quwei: the text already looks right\n"},
+        {"CleanEnglishAndMixed", {"repair"}, "Hello, world\n按 Ctrl+C 复制\n\n", kExitLooksRight,
+         "Hello, world\n按 Ctrl+C 复制\n\n", "quwei: every line already looks right\n"},
+        {"Empty", {"repair"}, "", kExitLooksRight, "", "quwei: every line already looks right\n"},
+        {"ReplacementsReadAsGbk", {"repair", "锟斤拷"}, "", kExitFilled, "\uFFFD\uFFFD\n",
+         "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
+        {"ReplacementsReadAsGbkAmidRightText", {"repair", "你好锟斤拷世界"}, "", kExitFilled,
+         "你好\uFFFD\uFFFD世界\n",
+         "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
+        {"ReplacementsAmidGarbledText", {"repair", "浣犲ソ锟斤拷涓栫晫"}, "", kExitFilled, "你好\uFFFD\uFFFD世界\n",
+         "quwei: UTF-8 read as code page 936 (GBK); 2 characters lost before this decoding, now U+FFFD\n"},
+        {"UninitialisedStack", {"repair", "烫烫烫烫"}, "", kExitFilled, "烫烫烫烫\n",
+         "quwei: no wrong decoding to undo; 4 characters uninitialised stack memory (bytes CC read as GBK)\n"},
+        {"UninitialisedHeap", {"repair", "结果：屯屯屯"}, "", kExitFilled, "结果：屯屯屯\n",
+         "quwei: no wrong decoding to undo; 3 characters uninitialised heap memory (bytes CD read as GBK)\n"},
+        {"OneHotIsAWord", {"repair", "很烫"}, "", kExitLooksRight, "很烫\n", "quwei: the text already looks right\n"},
+        {"QuestionMarksAmidHanzi", {"repair", "中文??测试"}, "", kExitFilled, "中文??测试\n",
+         "quwei: no wrong decoding to undo; 2 characters lost by an encoder that wrote '?' for what it could not map\n"},
+        {"AQuestionIsNoLoss", {"repair", "你好吗?"}, "", kExitLooksRight, "你好吗?\n",
+         "quwei: the text already looks right\n"},
+        {"InvalidUtf8AfterALine", {"repair"}, "你好\n\xFF浣犲ソ\n", kExitUsage, "你好\n",
+         "quwei: standard input is not valid UTF-8 at byte 8 (counted from 1)\n"},
+        {"InvalidUtf8Operand", {"repair", "ab\xC0\x80"}, "", kExitUsage, "",
+         "quwei: TEXT is not valid UTF-8 at byte 3 (counted from 1)\n"},
+        {"TwoOperands", {"repair", "a", "b"}, "", kExitUsage, "",
+         "The following argument was not expected: b\nRun with --help for more information.\n"},
+        {"Explain", {"repair", "--explain", "浣犲ソ"}, "", kExitFilled,
+         "line 1: UTF-8 read as code page 936 (GBK)\n"
+         "  你好 in UTF-8: E4 BD A0 E5 A5 BD\n"
+         "  read as code page 936 (GBK): 浣犲ソ\n"
+         "  repaired: 你好\n"
+         "  runner-up: 斕疑 (code page 950 (Big5) read as code page 936 (GBK), then UTF-8 read as code page 936 "
+         "(GBK)), score 0 against 0\n",
+         kUtf8AsGbk},
+        {"ExplainShowsTheFirstCharactersOfEachStep", {"repair", "--explain", "脛茫潞脙脛茫潞脙脛茫潞脙"}, "",
+         kExitFilled,
+         "line 1: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"
+         "  你好你好你好 in code page 936 (GBK): C4 E3 BA C3 C4 E3 BA C3 C4 E3 BA C3\n"
+         "  read as ISO-8859-1: ÄãºÃÄãºÃ…\n"
+         "  ÄãºÃÄãºÃ… in UTF-8: C3 84 C3 A3 C2 BA C3 83 C3 84 C3 A3 C2 BA C3 83\n"
+         "  read as code page 936 (GBK): 脛茫潞脙脛茫潞脙…\n"
+         "  repaired: 你好你好你好\n"
+         "  runner-up: 斕疑斕疑斕疑 (code page 950 (Big5) read as ISO-8859-1, then UTF-8 read as code page 936 "
+         "(GBK)), score 0 against 0\n",
+         "quwei: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"},
+        {"ExplainNamesTheLoss", {"repair", "--explain", "你好锟斤拷"}, "", kExitFilled,
+         "line 1: looks right as it is\n"
+         "  repaired: 你好\uFFFD\uFFFD\n"
+         "  lost: 2 characters at column 3, lost before this decoding, now U+FFFD\n"
+         "  runner-up: none\n",
+         "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
+    }),
+    testing_support::ByName{});
+
+TEST(RepairJson, GivesOneObjectALineWithItsKeys)
+{
+    const Result result = Quwei({"--json", "repair"}, "浣犲ソ锟斤拷\nhello\n");
+    ASSERT_EQ(result.code, kExitFilled);
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : lines[0].items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"text", "chain", "score", "lost", "alternatives"}));
+    EXPECT_EQ(lines[0]["text"], "你好\uFFFD\uFFFD");
+    EXPECT_EQ(lines[0]["chain"], nlohmann::ordered_json::parse(R"([{"bytes":"UTF-8","read_as":"GBK"}])"));
+    EXPECT_EQ(lines[0]["lost"], nlohmann::ordered_json::parse(R"([{"kind":"replaced","column":3,"count":2}])"));
+    EXPECT_FALSE(lines[0]["alternatives"].empty());
+    EXPECT_EQ(lines[0]["alternatives"][0].size(), 3u);
+    EXPECT_EQ(lines[1]["text"], "hello");
+    EXPECT_EQ(lines[1]["chain"], nlohmann::ordered_json::array());
+    EXPECT_EQ(lines[1]["score"], 0);
+}
+
+// Each line on its own, however many, and a line longer than any piece read comes out whole.
+TEST(RepairInput, ManyLinesAndAVeryLongLineComeOutWhole)
+{
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        input += i % 2 ? "浣犲ソ\n" : "你好\n";
+        expected += "你好\n";
+    }
+    std::string longLine;
+    while (longLine.size() < 3 << 20)
+        longLine += "你好，世界。";
+    input += longLine;
+    expected += longLine;
+    const Result result = Quwei({"repair"}, input);
+    EXPECT_EQ(result.code, kExitFilled);
+    EXPECT_TRUE(result.out == expected);
+    EXPECT_TRUE(result.err.starts_with("quwei: UTF-8 read as code page 936 (GBK) (10000 lines); ")) << result.err;
+}
+
+TEST(RepairInput, ALongRunOfBytesThatStartNoCharacterIsTheFirstInvalidByte)
+{
+    const Result result = Quwei({"repair"}, "你好\n" + std::string(3 << 20, '\x80'));
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.out, "你好\n");
+    EXPECT_EQ(result.err, "quwei: standard input is not valid UTF-8 at byte 8 (counted from 1)\n");
+}
+
+} // namespace
+} // namespace quwei::cli

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// quwei repair over the lines of Debian's Chinese message catalogues, garbled by every chain.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "repair/detect.h"
+#include "tests/support/repair_accuracy.h"
+
+namespace quwei::testing_support {
+namespace {
+
+std::vector<std::u16string> CorpusLines()
+{
+    std::vector<std::u16string> lines = ReadLines(QUWEI_CORPUS_DIR "/zh_CN.txt");
+    const std::vector<std::u16string> traditional = ReadLines(QUWEI_CORPUS_DIR "/zh_TW.txt");
+    lines.insert(lines.end(), traditional.begin(), traditional.end());
+    return lines;
+}
+
+void Print(const char* what, const Share& share)
+{
+    std::printf("%-90s %7llu lines %8.3f %%\n", what, static_cast<unsigned long long>(share.lines), 100 * share.Ratio());
+}
+
+TEST(RepairCorpus, MeetsTheAccuracyTargets)
+{
+    const std::vector<std::u16string> lines = CorpusLines();
+    ASSERT_GT(lines.size(), 10000u) << "the corpus is built by tests/make_corpus.py";
+    const Accuracy accuracy = Measure(lines, 7, 97);
+    for (const auto& [chain, share] : accuracy.byChain)
+        Print(chain.c_str(), share);
+    for (const auto& [length, share] : accuracy.byLength)
+        Print(("one step, " + length + " characters").c_str(), share);
+    Print("one step", accuracy.oneStep);
+    Print("two steps", accuracy.twoSteps);
+    Print("clean lines left as they are", accuracy.clean);
+    EXPECT_GE(accuracy.oneStep.Ratio(), 0.99);
+    EXPECT_GE(accuracy.twoSteps.Ratio(), 0.95);
+    EXPECT_GE(accuracy.clean.Ratio(), 0.999);
+}
+
+std::string Utf16Le(std::u16string_view text)
+{
+    std::string bytes;
+    for (const char16_t unit : text)
+        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    return bytes;
+}
+
+using Encoder = std::function<std::optional<std::string>(std::u16string_view)>;
+
+// Windows of consecutive lines of at least `size` bytes each, as the encoder writes them.
+std::vector<std::string> Windows(const std::vector<std::u16string>& lines, const Encoder& encode, std::size_t size)
+{
+    std::vector<std::string> windows;
+    std::string window;
+    for (const std::u16string& line : lines) {
+        const std::optional<std::string> bytes = encode(line + u"\n");
+        if (!bytes) {
+            window.clear();
+            continue;
+        }
+        window += *bytes;
+        if (window.size() >= size) {
+            windows.push_back(std::move(window));
+            window.clear();
+        }
+    }
+    return windows;
+}
+
+struct DetectionCase {
+    const char* name;
+    Encoder encode;
+    std::set<std::string> right; // the names that read the bytes as they were written
+};
+
+TEST(DetectCorpus, NamesTheEncodingOfNinetyNineInAHundredFilesFrom200Bytes)
+{
+    const std::vector<std::u16string> lines = CorpusLines();
+    repair::Codecs codecs;
+    const auto in = [&codecs](repair::Codec codec) {
+        return [&codecs, codec](std::u16string_view text) { return codecs.Encode(codec, text); };
+    };
+    const std::vector<DetectionCase> cases{
+        {"UTF-8", in(repair::Codec::Utf8), {"UTF-8"}},
+        {"UTF-16LE", [](std::u16string_view text) { return std::optional(Utf16Le(text)); }, {"UTF-16LE"}},
+        {"GBK", in(repair::Codec::Gbk), {"GB2312", "GBK", "GB18030"}},
+        {"Big5", in(repair::Codec::Big5), {"Big5"}},
+    };
+    for (const DetectionCase& row : cases) {
+        std::uint64_t files = 0;
+        std::uint64_t right = 0;
+        for (const std::string& bytes : Windows(lines, row.encode, 200)) {
+            repair::Detector detector;
+            detector.Feed(bytes);
+            ++files;
+            right += row.right.contains(detector.Finish().encoding);
+        }
+        std::printf("%-10s %7llu files of 200 bytes and more, %8.3f %% named right\n", row.name,
+                    static_cast<unsigned long long>(files), 100.0 * static_cast<double>(right) / static_cast<double>(files));
+        EXPECT_GE(static_cast<double>(right), 0.99 * static_cast<double>(files)) << row.name;
+    }
+}
+
+} // namespace
+} // namespace quwei::testing_support

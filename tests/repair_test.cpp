@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// Garbled lines: each chain of one and two wrong decodings undone, and lines left alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "codepage/codepage.h"
+#include "repair/repair.h"
+#include "tests/support/param_name.h"
+
+namespace quwei::repair {
+namespace {
+
+std::u16string U16(std::string_view utf8) { return codepage::Utf8ToUtf16(utf8).value(); }
+
+// The text garbled by the chain, strictly; nothing when a step cannot be taken.
+std::optional<std::u16string> Garble(Codecs& codecs, std::u16string text, const std::vector<Step>& chain)
+{
+    for (const Step& step : chain) {
+        const std::optional<std::string> bytes = codecs.Encode(step.bytes, text);
+        if (!bytes)
+            return std::nullopt;
+        std::optional<std::u16string> read = codecs.Decode(step.readAs, *bytes);
+        if (!read)
+            return std::nullopt;
+        text = std::move(*read);
+    }
+    return text;
+}
+
+struct Example {
+    std::string name;
+    std::string garbled;
+    std::string text;
+    std::vector<Step> chain;
+};
+
+class Examples : public testing::TestWithParam<Example> {};
+
+TEST_P(Examples, RepairExactly)
+{
+    Repairer repairer;
+    const LineRepair repair = repairer.Repair(U16(GetParam().garbled));
+    EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), GetParam().text);
+    EXPECT_EQ(ChainName(repair.chosen.chain), ChainName(GetParam().chain));
+    EXPECT_TRUE(repair.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheCommonLooks, Examples,
+    testing::ValuesIn(std::vector<Example>{
+        {"Utf8ReadAsGbk", "浣犲ソ", "你好", {{Codec::Utf8, Codec::Gbk}}},
+        {"GbkReadAsLatin1", "ÄãºÃ", "你好", {{Codec::Gbk, Codec::Latin1}}},
+        {"GbkReadAsBig5", "笢恅", "中文", {{Codec::Gbk, Codec::Big5}}},
+        {"Utf8ReadAsLatin1", "ä½\u00A0å¥½ï¼\u008Cä¸\u0096ç\u0095\u008C", "你好，世界", {{Codec::Utf8, Codec::Latin1}}},
+        {"Utf8ReadAsWindows1252", "ä½\u00A0å¥½ï¼Œä¸–ç•Œ", "你好，世界", {{Codec::Utf8, Codec::Windows1252}}},
+        {"Big5ReadAsGbk", "い地チ瓣", "中華民國", {{Codec::Big5, Codec::Gbk}}},
+        {"GbkReadAsLatin1ThenUtf8ReadAsGbk", "脛茫潞脙", "你好", {{Codec::Gbk, Codec::Latin1}, {Codec::Utf8, Codec::Gbk}}},
+    }),
+    testing_support::ByName{});
+
+struct Sentence {
+    std::string name;
+    std::string text;
+};
+
+// Lines of six characters and more, as the translations of programs have them.
+const std::vector<Sentence> kSentences{
+    {"Simplified", "无法打开文件：权限不够"},
+    {"SimplifiedWithEnglish", "正在下载 %s 的更新，请稍候……"},
+    {"Traditional", "無法開啟檔案：權限不足"},
+    {"TraditionalWithEnglish", "請輸入 URL 或檔案名稱"},
+};
+
+struct ChainCase {
+    std::string name;
+    std::vector<Step> chain;
+};
+
+std::string NameOf(const std::vector<Step>& chain)
+{
+    std::string name;
+    for (const Step& step : chain)
+        name += std::string(name.empty() ? "" : "Then") + ShortName(step.bytes) + "As" + ShortName(step.readAs);
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name;
+}
+
+bool GarblesASentence(Codecs& codecs, const std::vector<Step>& chain)
+{
+    return std::ranges::any_of(kSentences, [&](const Sentence& sentence) {
+        const std::u16string text = U16(sentence.text);
+        const std::optional<std::u16string> garbled = Garble(codecs, text, chain);
+        return garbled && *garbled != text;
+    });
+}
+
+// Every chain of one step from an encoding Chinese text is written in, and the two-step chains
+// people meet: a garbled text saved as UTF-8 or GBK and read wrongly again; those that can
+// garble one of the sentences.
+std::vector<ChainCase> Chains()
+{
+    Codecs codecs;
+    const std::vector<Codec> textCodecs{Codec::Utf8, Codec::Gbk, Codec::Big5};
+    std::vector<std::vector<Step>> oneStep;
+    for (const Codec bytes : textCodecs) {
+        for (const Codec readAs : kCodecs) {
+            if (bytes != readAs && !(bytes == Codec::Gbk && readAs == Codec::Gb18030))
+                oneStep.push_back({{bytes, readAs}});
+        }
+    }
+    std::vector<std::vector<Step>> all = oneStep;
+    for (const auto& first : oneStep) {
+        for (const Step second : {Step{Codec::Utf8, Codec::Gbk}, Step{Codec::Utf8, Codec::Latin1},
+                                  Step{Codec::Gbk, Codec::Big5}, Step{Codec::Utf8, Codec::Windows1252}}) {
+            if (second.bytes != first.front().readAs || second.readAs != first.front().bytes)
+                all.push_back({first.front(), second});
+        }
+    }
+    std::vector<ChainCase> chains;
+    for (const auto& chain : all) {
+        if (GarblesASentence(codecs, chain))
+            chains.push_back({NameOf(chain), chain});
+    }
+    return chains;
+}
+
+class EveryChain : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(EveryChain, IsUndoneExactlyWhereItCanGarbleTheLine)
+{
+    Codecs codecs;
+    Repairer repairer;
+    for (const Sentence& sentence : kSentences) {
+        SCOPED_TRACE(sentence.name);
+        const std::u16string text = U16(sentence.text);
+        const std::optional<std::u16string> garbled = Garble(codecs, text, GetParam().chain);
+        if (!garbled || *garbled == text)
+            continue;
+        const LineRepair repair = repairer.Repair(*garbled);
+        EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), sentence.text) << codepage::Utf16ToUtf8(*garbled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, EveryChain, testing::ValuesIn(Chains()), testing_support::ByName{});
+
+class CleanLines : public testing::TestWithParam<Sentence> {};
+
+TEST_P(CleanLines, AreLeftAsTheyAre)
+{
+    Repairer repairer;
+    const LineRepair repair = repairer.Repair(U16(GetParam().text));
+    EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), GetParam().text);
+    EXPECT_TRUE(repair.chosen.chain.empty()) << ChainName(repair.chosen.chain);
+    EXPECT_FALSE(repair.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CleanLines,
+    testing::ValuesIn([] {
+        std::vector<Sentence> lines = kSentences;
+        lines.insert(lines.end(), {
+                                      {"English", "Cannot open the file: permission denied"},
+                                      {"French", "Impossible d'ouvrir le fichier : accès refusé"},
+                                      {"Mixed", "按 Ctrl+C 复制，或按 Esc 退出"},
+                                      {"LevelTwoHanzi", "饕餮盛宴，觥筹交错"},
+                                      {"Empty", ""},
+                                      {"Punctuation", "“引号”、《书名》——破折号"},
+                                  });
+        return lines;
+    }()),
+    testing_support::ByName{});
+
+} // namespace
+} // namespace quwei::repair
