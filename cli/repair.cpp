@@ -120,9 +120,12 @@ Json ChainJson(const std::vector<repair::Step>& chain)
 
 Json LineJson(const repair::LineRepair& line)
 {
-    Json lost = Json::array();
-    for (const repair::Loss& loss : line.lost)
-        lost.push_back({{"kind", repair::LossKey(loss.kind)}, {"column", loss.column}, {"count", loss.count}});
+    std::size_t lost = 0;
+    Json losses = Json::array();
+    for (const repair::Loss& loss : line.lost) {
+        lost += loss.count;
+        losses.push_back({{"kind", repair::LossKey(loss.kind)}, {"column", loss.column}, {"count", loss.count}});
+    }
     Json alternatives = Json::array();
     for (const repair::Candidate& candidate : line.alternatives)
         alternatives.push_back({{"text", codepage::Utf16ToUtf8(candidate.text)},
@@ -131,7 +134,8 @@ Json LineJson(const repair::LineRepair& line)
     return {{"text", codepage::Utf16ToUtf8(line.chosen.text)},
             {"chain", ChainJson(line.chosen.chain)},
             {"score", line.chosen.score},
-            {"lost", std::move(lost)},
+            {"lost", lost},
+            {"losses", std::move(losses)},
             {"alternatives", std::move(alternatives)}};
 }
 

@@ -106,15 +106,17 @@ TEST(RepairJson, GivesOneObjectALineWithItsKeys)
     std::vector<std::string> keys;
     for (const auto& [key, value] : lines[0].items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"text", "chain", "score", "lost", "alternatives"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"text", "chain", "score", "lost", "losses", "alternatives"}));
     EXPECT_EQ(lines[0]["text"], "你好\uFFFD\uFFFD");
     EXPECT_EQ(lines[0]["chain"], nlohmann::ordered_json::parse(R"([{"bytes":"UTF-8","read_as":"GBK"}])"));
-    EXPECT_EQ(lines[0]["lost"], nlohmann::ordered_json::parse(R"([{"kind":"replaced","column":3,"count":2}])"));
+    EXPECT_EQ(lines[0]["lost"], 2);
+    EXPECT_EQ(lines[0]["losses"], nlohmann::ordered_json::parse(R"([{"kind":"replaced","column":3,"count":2}])"));
     EXPECT_FALSE(lines[0]["alternatives"].empty());
     EXPECT_EQ(lines[0]["alternatives"][0].size(), 3u);
     EXPECT_EQ(lines[1]["text"], "hello");
     EXPECT_EQ(lines[1]["chain"], nlohmann::ordered_json::array());
     EXPECT_EQ(lines[1]["score"], 0);
+    EXPECT_EQ(lines[1]["lost"], 0);
 }
 
 // Each line on its own, however many, and a line longer than any piece read comes out whole.
