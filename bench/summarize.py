@@ -41,6 +41,7 @@ for name in wall:
 ratios = [
     ("char/quwei", "char/floor", 1.1),
     ("table/quwei", "char/quwei", 2.0),
+    ("show-pinyin/quwei", "char/quwei", 1.5),
     ("char/quwei", "char/iconv", None),
     ("char/quwei", "char/python3", None),
     ("table/quwei", "table/iconv", None),
