@@ -375,8 +375,11 @@ std::string SearchText(const Search& search)
     std::string text;
     for (const auto& [option, value] : {std::pair{"--pinyin", search.pinyin}, std::pair{"--radical", search.radical},
                                         std::pair{"--strokes", search.strokes}}) {
-        if (value)
-            text += (text.empty() ? "" : " ") + std::string(option) + ' ' + *value;
+        if (!value)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text.append(option).append(1, ' ').append(*value);
     }
     return text;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dictionary/dictionary.h"
 
+#include <cstdio>
+
 #include "dictionary/entry.h"
 
 namespace quwei::dictionary {
@@ -59,11 +61,14 @@ std::string FourCorner(Bytes& bytes)
     std::string codes;
     for (std::uint8_t n = bytes.Byte(); n > 0; --n) {
         const std::uint32_t packed = bytes.LittleEndian(3);
-        std::string code = std::to_string(packed / kFourCornerDigits);
-        code.insert(0, 4 - code.size(), '0');
-        if (packed % kFourCornerDigits != 0)
-            code += "." + std::to_string(packed % kFourCornerDigits - 1);
-        codes += (codes.empty() ? "" : " ") + code;
+        const unsigned corners = packed / kFourCornerDigits;
+        const unsigned extra = packed % kFourCornerDigits;
+        char code[24];
+        const int length = extra != 0 ? std::snprintf(code, sizeof code, "%04u.%u", corners, extra - 1)
+                                      : std::snprintf(code, sizeof code, "%04u", corners);
+        if (!codes.empty())
+            codes += ' ';
+        codes.append(code, static_cast<std::size_t>(length));
     }
     return codes;
 }
