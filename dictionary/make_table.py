@@ -24,7 +24,9 @@ FIELDS = {
 # The bits of an entry's first byte in the blob, in the order its parts follow.
 PINYIN, JYUTPING, CANGJIE, FOUR_CORNER, DEFINITION, TRADITIONAL, SIMPLIFIED = (1 << i for i in range(7))
 
-ENTRIES_PER_START = 16
+# A look-up by reading or shape reads the entry of every character of the set: with a start for
+# every fourth entry it skips at most three to reach one, for 74 KB more than one in sixteen.
+ENTRIES_PER_START = 4
 RESIDUAL_BIAS = 8
 RADICALS = 214
 TONE_MARKS = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}

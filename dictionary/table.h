@@ -13,7 +13,7 @@
 // two bytes with the top bit set holding the number less 0x80.
 namespace quwei::dictionary::table {
 
-inline constexpr std::uint32_t kEntriesPerStart = 16; // entries between two kBlobStarts
+inline constexpr std::uint32_t kEntriesPerStart = 4;  // entries between two kBlobStarts
 inline constexpr int kResidualBias = 8;               // added to residual strokes, which may be negative
 
 enum Part : std::uint8_t {
