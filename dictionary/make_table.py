@@ -24,8 +24,8 @@ FIELDS = {
 # The bits of an entry's first byte in the blob, in the order its parts follow.
 PINYIN, JYUTPING, CANGJIE, FOUR_CORNER, DEFINITION, TRADITIONAL, SIMPLIFIED = (1 << i for i in range(7))
 
-# A look-up by reading or shape reads the entry of every character of the set: with a start for
-# every fourth entry it skips at most three to reach one, for 74 KB more than one in sixteen.
+# A look-up by reading reads the entry of every hanzi of the set: with a start for every fourth
+# entry it skips at most three to reach one, for 74 KB more than one in sixteen.
 ENTRIES_PER_START = 4
 RESIDUAL_BIAS = 8
 RADICALS = 214
