@@ -12,6 +12,7 @@
 
 #include "codepage/charset.h"
 #include "repair/scorer.h"
+#include "repair/signs.h"
 
 namespace quwei::repair {
 namespace {
@@ -35,9 +36,6 @@ constexpr std::array<EncodingNames, 9> kEncodings{{
     {"GB2312", "GB 2312", "gb18030"},
 }};
 constexpr std::size_t kReadings = 7; // the others are GB 18030 narrowed
-
-// Each invalid sequence weighs as much as this many signs of a wrong reading.
-constexpr double kInvalidWeight = 10;
 
 const EncodingNames* NamesOf(const std::string& encoding)
 {
@@ -215,7 +213,8 @@ Detection Detector::Finish()
     if (detection.bom || !anyNonAscii_)
         detection.confidence = chosen->invalid == 0 ? 1.0 : 0.5;
     else
-        detection.confidence = std::clamp(margin / (margin + 2.0), 0.0, 0.99) * (chosen->invalid == 0 ? 1.0 : 0.5);
+        detection.confidence =
+            std::clamp(margin / (margin + kHalfConfidenceMargin), 0.0, 0.99) * (chosen->invalid == 0 ? 1.0 : 0.5);
     return detection;
 }
 

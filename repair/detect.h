@@ -15,7 +15,7 @@ namespace quwei::repair {
 struct Reading {
     std::string encoding;   // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "Big5", "Shift_JIS", "EUC-KR"
     std::uint64_t invalid;  // sequences that form no character
-    double score;           // lower looks more right; each invalid sequence weighs as much as ten signs
+    double score;           // lower looks more right; each invalid sequence weighs kInvalidWeight
 };
 
 struct Detection {
