@@ -23,4 +23,8 @@ wait_until "weston to open its socket" weston_ready
 
 unset DISPLAY
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+# Qt on Wayland loads the EGL driver, whose leaks tests/lsan.supp can name only by the libraries
+# that call it: the sanitizer's fast unwinding stops inside the driver, which is gone by the time
+# leaks are reported. The full unwinding costs time at every allocation, so only here.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0"
 dbus-run-session -- "$@"
