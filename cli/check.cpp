@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "character/description.h"
@@ -181,5 +183,30 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
         return kExitUsage;
     return findings.List().empty() ? kExitFilled : kExitNoCell;
 }
+
+namespace {
+
+struct CheckOptions {
+    std::vector<std::string> files;
+    codepage::Charset charset = codepage::Charset::Gb2312;
+};
+
+Action AddCheck(CLI::App& sub)
+{
+    const auto options = std::make_shared<CheckOptions>();
+    sub.add_option("FILE", options->files, "the UTF-8 texts to check; none or -, standard input");
+    AddCharsetOption(sub, options->charset, "the character set to check against: gb2312 (the default) or cp936");
+    return {[options](const Call& call) {
+                return Check(options->files, options->charset, call.json, call.standardInput, call.out, call.err);
+            },
+            {}};
+}
+
+} // namespace
+
+const Command kCheckCommand{"check",
+                            "each distinct character of the files, or of standard input, that GB 2312 lacks, at "
+                            "its first place, with its count and why",
+                            &AddCheck};
 
 } // namespace quwei::cli

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <unicode/localpointer.h>
 #include <unicode/ucnv.h>
@@ -203,5 +205,30 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
     out.flush();
     return failed ? kExitUsage : kExitFilled;
 }
+
+namespace {
+
+struct DetectOptions {
+    std::vector<std::string> files;
+    bool decode = false;
+};
+
+Action AddDetect(CLI::App& sub)
+{
+    const auto options = std::make_shared<DetectOptions>();
+    sub.add_option("FILE", options->files, "the files to tell; none or -, standard input");
+    sub.add_flag("--decode", options->decode, "write each file's text as UTF-8 instead");
+    return {[options](const Call& call) {
+                return Detect(options->files, options->decode, call.json, call.standardInput, call.out, call.err);
+            },
+            {}};
+}
+
+} // namespace
+
+const Command kDetectCommand{"detect",
+                             "which encoding each file's bytes, or standard input's, are in: UTF-8, UTF-16, GB "
+                             "2312, GBK, GB 18030, Big5, Shift_JIS or EUC-KR",
+                             &AddDetect};
 
 } // namespace quwei::cli

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "cli/quwei.h"
@@ -301,5 +303,33 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
     tally.Print(err);
     return tally.Repaired() ? kExitFilled : kExitLooksRight;
 }
+
+namespace {
+
+struct RepairOptions {
+    std::optional<std::string> text;
+    bool explain = false;
+};
+
+Action AddRepair(CLI::App& sub)
+{
+    const auto options = std::make_shared<RepairOptions>();
+    sub.add_option("TEXT", options->text, "the garbled text; none or -, standard input");
+    sub.add_flag("--explain", options->explain, "for each line the chain, the bytes at each step and the runner-up");
+    return {[options](const Call& call) {
+                const RepairForm form = call.json ? RepairForm::Json
+                                        : options->explain ? RepairForm::Explain
+                                                           : RepairForm::Text;
+                return Repair(options->text, form, call.standardInput, call.out, call.err);
+            },
+            {}};
+}
+
+} // namespace
+
+const Command kRepairCommand{"repair",
+                             "undoes the wrong decodings that garbled TEXT, or standard input, line by line (乱码 "
+                             "such as 浣犲ソ for 你好)",
+                             &AddRepair};
 
 } // namespace quwei::cli

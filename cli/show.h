@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 
 // `quwei show`: every code of a character that people who handle Chinese text meet, beside the
 // window's own notations, and the character found from any one of them.
 namespace quwei::cli {
+
+extern const Command kShowCommand;
 
 enum class ShowForm {
     Line,  // one compact line a character

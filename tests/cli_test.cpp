@@ -144,34 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing_support::ByName{});
 
-// The calls answered without the full parser answer exactly as the parser does: `--` sends the
-// same call through it.
-TEST(Quwei, DirectCallsAnswerAsTheParserDoes)
-{
-    const std::vector<std::vector<std::string>> calls{
-        {"rowcell", "10", "01"}, {"rowcell", "02", "00"}, {"euc", "B0", "A1"}, {"euc", "FF", ""},
-        {"char", "啊"},           {"char", "啊啊"},         {"decimal", "188"},  {"decimal", "x"},
-        {"letters", "CCG"},       {"digits", "02", "02", "06"}, {"char", "\xB0\xA1"},
-    };
-    for (const bool json : {false, true}) {
-        for (const std::vector<std::string>& call : calls) {
-            std::vector<std::string> direct = call;
-            std::vector<std::string> parsed = call;
-            parsed.insert(parsed.begin() + 1, "--");
-            if (json) {
-                direct.insert(direct.begin(), "--json");
-                parsed.insert(parsed.begin(), "--json");
-            }
-            SCOPED_TRACE(testing::PrintToString(parsed));
-            const Result fast = Quwei(direct);
-            const Result full = Quwei(parsed);
-            EXPECT_EQ(fast.code, full.code);
-            EXPECT_EQ(fast.out, full.out);
-            EXPECT_EQ(fast.err, full.err);
-        }
-    }
-}
-
 // Every help text in the words a user knows, each line within 80 columns of a terminal.
 TEST(Quwei, HelpFitsATerminalAndNamesNoInternals)
 {
