@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "character/description.h"
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
@@ -182,6 +182,12 @@ void WriteChart(std::ostream& out)
 
 namespace {
 
+int CannotWrite(std::ostream& err, const std::string& file)
+{
+    err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
+    return kExitUsage;
+}
+
 // The chart goes to `file` whole or not at all: it is written beside it, then renamed over it.
 int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
 {
@@ -191,18 +197,16 @@ int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
     }
     std::string scratch = file + ".XXXXXX";
     const int fd = ::mkstemp(scratch.data());
-    if (fd < 0) {
-        err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
-        return kExitUsage;
-    }
+    if (fd < 0)
+        return CannotWrite(err, file);
     ::close(fd);
     std::ofstream page(scratch, std::ios::binary | std::ios::trunc);
     WriteChart(page);
     page.close();
     if (!page || ::chmod(scratch.c_str(), 0644) != 0 || std::rename(scratch.c_str(), file.c_str()) != 0) {
-        err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
+        const int code = CannotWrite(err, file);
         std::remove(scratch.c_str());
-        return kExitUsage;
+        return code;
     }
     return kExitFilled;
 }

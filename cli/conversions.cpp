@@ -15,7 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/utf8.h"
@@ -150,8 +150,9 @@ int Convert(const ConversionCall& command, std::span<const std::string> operands
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const std::optional<std::string> bytes = codepage::ToCp936(operands[i]);
         if (!bytes) {
-            err << "quwei: " << command.operands[i].name << " is not valid UTF-8\n";
-            return kExitUsage;
+            const codepage::Utf8End end =
+                codepage::ForEachCharacter(codepage::TextReader(operands[i]), [](char32_t, std::string_view) {});
+            return NotValidUtf8(err, command.operands[i].name, end.offset);
         }
         fields.texts[Index(command.conversion.sources[i])] = *bytes;
     }

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -13,7 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "codepage/utf8.h"
 #include "codepage/codepage.h"
 #include "repair/repair.h"
@@ -251,7 +250,7 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
 {
     const bool fromStandardInput = !text || *text == "-";
     const Input operand = codepage::TextReader(fromStandardInput ? std::string_view() : std::string_view(*text));
-    const char* const name = fromStandardInput ? "standard input" : "TEXT";
+    const std::string_view name = fromStandardInput ? kStandardInputName : "TEXT";
     repair::Repairer repairer;
     // A TEXT operand's line ends in a newline, as the terminal wants it.
     const auto endOf = [&](const Line& line) {
@@ -292,14 +291,10 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
         return true;
     });
     out.flush();
-    if (invalidAt) {
-        err << "quwei: " << name << " is not valid UTF-8 at byte " << *invalidAt + 1 << " (counted from 1)\n";
-        return kExitUsage;
-    }
-    if (readError != 0) {
-        err << "quwei: cannot read " << name << ": " << std::strerror(readError) << '\n';
-        return kExitUsage;
-    }
+    if (invalidAt)
+        return NotValidUtf8(err, name, *invalidAt);
+    if (readError != 0)
+        return CannotRead(err, name, readError);
     tally.Print(err);
     return tally.Repaired() ? kExitFilled : kExitLooksRight;
 }

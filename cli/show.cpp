@@ -17,7 +17,7 @@
 
 #include "character/description.h"
 #include "cli/command.h"
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/encodings.h"
@@ -424,11 +424,9 @@ int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostr
     case codepage::Utf8End::Kind::Done:
         break;
     case codepage::Utf8End::Kind::Invalid:
-        err << "quwei: " << name << " is not valid UTF-8 at byte " << end.offset + 1 << " (counted from 1)\n";
-        return kExitUsage;
+        return NotValidUtf8(err, name, end.offset);
     case codepage::Utf8End::Kind::ReadFailed:
-        err << "quwei: cannot read " << name << ": " << std::strerror(end.error) << '\n';
-        return kExitFailure;
+        return CannotRead(err, name, end.error);
     }
     return allInGrid ? kExitFilled : kExitNoCell;
 }
@@ -497,18 +495,18 @@ int MisplacedOperands(const CodeOption& option, const std::string& code, const s
 }
 
 // Each TEXT in turn, `-` standard input; what goes wrong first decides the exit code, and a
-// usage error or a failed read ends the run.
+// usage error, invalid UTF-8 or a failed read ends the run.
 int ShowTexts(const std::vector<std::string>& texts, const Input& standardInput, ShowForm form, std::ostream& out,
               std::ostream& err)
 {
     if (texts.empty())
-        return ShowText(standardInput, "standard input", form, out, err);
+        return ShowText(standardInput, kStandardInputName, form, out, err);
     int code = kExitFilled;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string name = texts.size() == 1 ? "TEXT" : "TEXT " + std::to_string(i + 1);
-        const int shown = texts[i] == "-" ? ShowText(standardInput, "standard input", form, out, err)
+        const int shown = texts[i] == "-" ? ShowText(standardInput, kStandardInputName, form, out, err)
                                           : ShowText(codepage::TextReader(texts[i]), name, form, out, err);
-        if (shown == kExitUsage || shown == kExitFailure)
+        if (shown == kExitUsage)
             return shown;
         if (code == kExitFilled)
             code = shown;
