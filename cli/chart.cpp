@@ -10,7 +10,6 @@
 #include <ostream>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,10 +210,10 @@ int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
     return kExitFilled;
 }
 
-Action AddChart(CLI::App& sub)
+Action AddChart(Options& add)
 {
     const auto file = std::make_shared<std::string>();
-    sub.add_option("-o,--output", *file, "write the page to FILE instead of standard output")->type_name("FILE");
+    add.Add("-o,--output", *file, "write the page to FILE instead of standard output", "FILE");
     return {[file](const Call& call) { return WriteChartTo(*file, call.out, call.err); }, {}};
 }
 

@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "character/description.h"
@@ -188,11 +187,11 @@ struct CheckOptions {
     codepage::Charset charset = codepage::Charset::Gb2312;
 };
 
-Action AddCheck(CLI::App& sub)
+Action AddCheck(Options& add)
 {
     const auto options = std::make_shared<CheckOptions>();
-    sub.add_option("FILE", options->files, "the UTF-8 texts to check; none or -, standard input");
-    AddCharsetOption(sub, options->charset, "the character set to check against: gb2312 (the default) or cp936");
+    add.Add("FILE", options->files, "the UTF-8 texts to check; none or -, standard input");
+    add.Charset(options->charset, "the character set to check against: gb2312 (the default) or cp936");
     return {[options](const Call& call) {
                 return Check(options->files, options->charset, call.json, call.standardInput, call.out, call.err);
             },

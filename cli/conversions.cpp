@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "cli/failures.h"
@@ -199,19 +198,19 @@ int LeftOver(const ConversionCall& command, const std::vector<std::string>& rest
 }
 
 // The operands bound to their subcommand: one option each, all required.
-Action Bind(const ConversionCall& call, CLI::App& sub)
+Action Bind(const ConversionCall& call, Options& add)
 {
     const auto operands = std::make_shared<std::vector<std::string>>(call.conversion.sources.size());
     for (std::size_t k = 0; k < operands->size(); ++k)
-        sub.add_option(call.operands[k].name, (*operands)[k], call.operands[k].help)->required();
+        Require(add.Add(call.operands[k].name, (*operands)[k], call.operands[k].help));
     return {[&call, operands](const Call& c) { return Convert(call, *operands, c.json, c.out, c.err); },
             [&call](const std::vector<std::string>& rest, std::ostream& err) { return LeftOver(call, rest, err); }};
 }
 
 template <std::size_t I>
-Action AddConversion(CLI::App& sub)
+Action AddConversion(Options& add)
 {
-    return Bind(kCalls[I], sub);
+    return Bind(kCalls[I], add);
 }
 
 template <std::size_t... I>
@@ -220,7 +219,7 @@ std::array<Command, sizeof...(I)> CommandsOf(std::index_sequence<I...>)
     return {{{kCalls[I].name, kCalls[I].summary, &AddConversion<I>}...}};
 }
 
-Action AddTable(CLI::App&)
+Action AddTable(Options&)
 {
     return {[](const Call& c) {
                 PrintTable(c.out, c.json);

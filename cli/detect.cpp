@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <unicode/localpointer.h>
 #include <unicode/ucnv.h>
@@ -208,11 +207,11 @@ struct DetectOptions {
     bool decode = false;
 };
 
-Action AddDetect(CLI::App& sub)
+Action AddDetect(Options& add)
 {
     const auto options = std::make_shared<DetectOptions>();
-    sub.add_option("FILE", options->files, "the files to tell; none or -, standard input");
-    sub.add_flag("--decode", options->decode, "write each file's text as UTF-8 instead");
+    add.Add("FILE", options->files, "the files to tell; none or -, standard input");
+    add.Flag("--decode", options->decode, "write each file's text as UTF-8 instead");
     return {[options](const Call& call) {
                 return Detect(options->files, options->decode, call.json, call.standardInput, call.out, call.err);
             },

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -144,13 +145,49 @@ std::vector<Added> AddCommands(CLI::App& app, std::optional<std::string_view> na
             if (named && *named != command.name)
                 continue;
             CLI::App* sub = app.add_subcommand(command.name, command.summary)->fallthrough();
-            added.push_back({sub, command.add(*sub)});
+            Options options(*sub);
+            added.push_back({sub, command.add(options)});
         }
     }
     return added;
 }
 
 } // namespace
+
+void Options::Footer(const std::string& text) { sub_.footer(text); }
+
+void Options::Flag(const char* name, bool& value, const char* help) { sub_.add_flag(name, value, help); }
+
+CLI::Option* Options::Add(const char* name, std::string& value, const char* help, const char* kind)
+{
+    CLI::Option* option = sub_.add_option(name, value, help);
+    return kind ? option->type_name(kind) : option;
+}
+
+CLI::Option* Options::Add(const char* name, std::optional<std::string>& value, const char* help, const char* kind)
+{
+    CLI::Option* option = sub_.add_option(name, value, help);
+    return kind ? option->type_name(kind) : option;
+}
+
+CLI::Option* Options::Add(const char* name, std::vector<std::string>& values, const char* help)
+{
+    return sub_.add_option(name, values, help);
+}
+
+CLI::Option* Options::Charset(codepage::Charset& charset, const std::string& help)
+{
+    return sub_.add_option("--charset", charset, help)
+        ->type_name("SET")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, codepage::Charset>{{"gb2312", codepage::Charset::Gb2312},
+                                                     {"cp936", codepage::Charset::Cp936}},
+            CLI::ignore_case));
+}
+
+void Require(CLI::Option* option) { option->required(); }
+
+bool Given(const CLI::Option* option) { return option->count() > 0; }
 
 int Run(int argc, const char* const* argv, const Input& standardInput, std::ostream& out, std::ostream& err)
 {

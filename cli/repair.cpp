@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "cli/failures.h"
@@ -306,11 +305,11 @@ struct RepairOptions {
     bool explain = false;
 };
 
-Action AddRepair(CLI::App& sub)
+Action AddRepair(Options& add)
 {
     const auto options = std::make_shared<RepairOptions>();
-    sub.add_option("TEXT", options->text, "the garbled text; none or -, standard input");
-    sub.add_flag("--explain", options->explain, "for each line the chain, the bytes at each step and the runner-up");
+    add.Add("TEXT", options->text, "the garbled text; none or -, standard input");
+    add.Flag("--explain", options->explain, "for each line the chain, the bytes at each step and the runner-up");
     return {[options](const Call& call) {
                 const RepairForm form = call.json ? RepairForm::Json
                                         : options->explain ? RepairForm::Explain

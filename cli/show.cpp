@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "character/description.h"
@@ -530,7 +529,7 @@ int RunShow(const ShowOptions& options, const Call& call)
     const ShowForm form = call.json ? ShowForm::Json : options.all ? ShowForm::All : ShowForm::Line;
     std::vector<std::size_t> given;
     for (std::size_t i = 0; i < kCodeOptions.size(); ++i) {
-        if (options.codeOptions[i]->count() > 0)
+        if (Given(options.codeOptions[i]))
             given.push_back(i);
     }
     const Search& search = options.search;
@@ -540,7 +539,7 @@ int RunShow(const ShowOptions& options, const Call& call)
                     "two of them\n";
         return kExitUsage;
     }
-    if (options.charsetOption->count() > 0 && !searching) {
+    if (Given(options.charsetOption) && !searching) {
         call.err << "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n";
         return kExitUsage;
     }
@@ -559,27 +558,22 @@ int RunShow(const ShowOptions& options, const Call& call)
     return ShowCode(kCodeOptions[i].notation, options.codes[i], form, call.out, call.err);
 }
 
-Action AddShow(CLI::App& sub)
+Action AddShow(Options& add)
 {
     const auto options = std::make_shared<ShowOptions>();
-    sub.footer("Takes " + ShowTakes() + ".");
-    sub.add_flag("--all", options->all, "every code of each character, labelled, a block each");
-    sub.add_option("TEXT", options->texts, "the characters to show, each TEXT in turn; none or -, standard input");
+    add.Footer("Takes " + ShowTakes() + ".");
+    add.Flag("--all", options->all, "every code of each character, labelled, a block each");
+    add.Add("TEXT", options->texts, "the characters to show, each TEXT in turn; none or -, standard input");
     for (std::size_t i = 0; i < kCodeOptions.size(); ++i)
-        options->codeOptions[i] =
-            sub.add_option(kCodeOptions[i].name, options->codes[i], kCodeOptions[i].help)->type_name("CODE");
+        options->codeOptions[i] = add.Add(kCodeOptions[i].name, options->codes[i], kCodeOptions[i].help, "CODE");
     Search& search = options->search;
-    sub.add_option("--pinyin", search.pinyin,
-                   "the characters with this reading: zhōng, zhong1 or zhong for any tone; ü as ü, v or u:")
-        ->type_name("SYLLABLE");
-    sub.add_option("--radical", search.radical,
-                   "the characters under this radical: its number (30, 120' for a simplified form), ⼝ or 口")
-        ->type_name("RADICAL");
-    sub.add_option("--strokes", search.strokes, "the characters of this many strokes; with --radical, beyond it")
-        ->type_name("N");
-    options->charsetOption = AddCharsetOption(sub, options->charset,
-                                              "where --pinyin, --radical and --strokes look: gb2312 (the default) "
-                                              "in 区位码 order, or cp936 in byte order");
+    add.Add("--pinyin", search.pinyin,
+            "the characters with this reading: zhōng, zhong1 or zhong for any tone; ü as ü, v or u:", "SYLLABLE");
+    add.Add("--radical", search.radical,
+            "the characters under this radical: its number (30, 120' for a simplified form), ⼝ or 口", "RADICAL");
+    add.Add("--strokes", search.strokes, "the characters of this many strokes; with --radical, beyond it", "N");
+    options->charsetOption = add.Charset(options->charset, "where --pinyin, --radical and --strokes look: gb2312 "
+                                                           "(the default) in 区位码 order, or cp936 in byte order");
     return {[options](const Call& call) { return RunShow(*options, call); }, {}};
 }
 
