@@ -130,6 +130,9 @@ std::optional<std::string_view> Named(std::span<const char* const> args)
     return std::nullopt;
 }
 
+// The option, its value called `kind` in --help where there is one.
+CLI::Option* OfKind(CLI::Option* option, const char* kind) { return kind ? option->type_name(kind) : option; }
+
 struct Added {
     CLI::App* sub;
     Action action;
@@ -160,14 +163,12 @@ void Options::Flag(const char* name, bool& value, const char* help) { sub_.add_f
 
 CLI::Option* Options::Add(const char* name, std::string& value, const char* help, const char* kind)
 {
-    CLI::Option* option = sub_.add_option(name, value, help);
-    return kind ? option->type_name(kind) : option;
+    return OfKind(sub_.add_option(name, value, help), kind);
 }
 
 CLI::Option* Options::Add(const char* name, std::optional<std::string>& value, const char* help, const char* kind)
 {
-    CLI::Option* option = sub_.add_option(name, value, help);
-    return kind ? option->type_name(kind) : option;
+    return OfKind(sub_.add_option(name, value, help), kind);
 }
 
 CLI::Option* Options::Add(const char* name, std::vector<std::string>& values, const char* help)
