@@ -2,10 +2,19 @@
 #include "cli/chart.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "character/description.h"
+#include "cli/failures.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
@@ -169,5 +178,50 @@ void WriteChart(std::ostream& out)
         WriteRow(out, row, characters);
     out << "</body>\n</html>\n";
 }
+
+namespace {
+
+int CannotWrite(std::ostream& err, const std::string& file)
+{
+    err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
+    return kExitUsage;
+}
+
+// The chart goes to `file` whole or not at all: it is written beside it, then renamed over it.
+int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    if (file.empty() || file == "-") {
+        WriteChart(out);
+        return kExitFilled;
+    }
+    std::string scratch = file + ".XXXXXX";
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0)
+        return CannotWrite(err, file);
+    ::close(fd);
+    std::ofstream page(scratch, std::ios::binary | std::ios::trunc);
+    WriteChart(page);
+    page.close();
+    if (!page || ::chmod(scratch.c_str(), 0644) != 0 || std::rename(scratch.c_str(), file.c_str()) != 0) {
+        const int code = CannotWrite(err, file);
+        std::remove(scratch.c_str());
+        return code;
+    }
+    return kExitFilled;
+}
+
+Action AddChart(Options& add)
+{
+    const auto file = std::make_shared<std::string>();
+    add.Add("-o,--output", *file, "write the page to FILE instead of standard output", "FILE");
+    return {[file](const Call& call) { return WriteChartTo(*file, call.out, call.err); }, {}};
+}
+
+} // namespace
+
+const Command kChartCommand{"chart",
+                            "the whole 94 x 94 grid as one self-contained HTML page, to look at in a browser and "
+                            "to print on A4",
+                            &AddChart};
 
 } // namespace quwei::cli

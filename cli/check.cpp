@@ -3,7 +3,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <unordered_map>
 #include <vector>
@@ -14,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "character/description.h"
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "codepage/utf8.h"
 
 namespace quwei::cli {
@@ -130,15 +131,15 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
     const codepage::Repertoire repertoire(charset);
     Findings findings;
     std::uint64_t characters = 0;
-    bool failed = false;
+    // The code of an input that could not be checked, which the others do not change.
+    std::optional<int> code;
 
     for (std::size_t f = 0; f < names.size(); ++f) {
         const std::string& name = names[f];
         const bool isStandardInput = name == "-";
         const int fd = isStandardInput ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         if (!isStandardInput && fd < 0) {
-            err << "quwei: cannot open " << name << ": " << std::strerror(errno) << '\n';
-            failed = true;
+            code = CannotRead(err, name, errno);
             continue;
         }
         const Input input = isStandardInput ? standardInput : DescriptorInput(fd);
@@ -156,13 +157,10 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
         });
         if (fd >= 0)
             ::close(fd);
-        if (end.kind == codepage::Utf8End::Kind::Invalid) {
-            err << "quwei: " << name << ": not valid UTF-8 at byte " << end.offset + 1 << " (counted from 1)\n";
-            failed = true;
-        } else if (end.kind == codepage::Utf8End::Kind::ReadFailed) {
-            err << "quwei: cannot read " << name << ": " << std::strerror(end.error) << '\n';
-            failed = true;
-        }
+        if (end.kind == codepage::Utf8End::Kind::Invalid)
+            code = NotValidUtf8(err, InputName(name), end.offset);
+        else if (end.kind == codepage::Utf8End::Kind::ReadFailed)
+            code = CannotRead(err, InputName(name), end.error);
     }
 
     std::uint64_t occurrences = 0;
@@ -177,9 +175,34 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
     else
         err << findings.List().size() << " distinct not in " << CharsetName(charset) << ", " << occurrences
             << " in all\n";
-    if (failed)
-        return kExitUsage;
+    if (code)
+        return *code;
     return findings.List().empty() ? kExitFilled : kExitNoCell;
 }
+
+namespace {
+
+struct CheckOptions {
+    std::vector<std::string> files;
+    codepage::Charset charset = codepage::Charset::Gb2312;
+};
+
+Action AddCheck(Options& add)
+{
+    const auto options = std::make_shared<CheckOptions>();
+    add.Add("FILE", options->files, "the UTF-8 texts to check; none or -, standard input");
+    add.Charset(options->charset, "the character set to check against: gb2312 (the default) or cp936");
+    return {[options](const Call& call) {
+                return Check(options->files, options->charset, call.json, call.standardInput, call.out, call.err);
+            },
+            {}};
+}
+
+} // namespace
+
+const Command kCheckCommand{"check",
+                            "each distinct character of the files, or of standard input, that GB 2312 lacks, at "
+                            "its first place, with its count and why",
+                            &AddCheck};
 
 } // namespace quwei::cli

@@ -5,11 +5,14 @@
 #include <span>
 #include <string>
 
+#include "cli/command.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 
 // `quwei check`: which characters of a text a character set lacks, and where they first occur.
 namespace quwei::cli {
+
+extern const Command kCheckCommand;
 
 // Reads the files in order, or `standardInput` for none or for "-", and lists each distinct
 // character that `charset` lacks at the first place it occurs, with its count and why, on

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -16,7 +16,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "codepage/codepage.h"
 #include "repair/codecs.h"
 #include "repair/detect.h"
@@ -151,13 +151,12 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
 {
     static const std::vector<std::string> kStandardInput{"-"};
     const std::span<const std::string> names = files.empty() ? std::span(kStandardInput) : files;
-    bool failed = false;
+    int code = kExitFilled;
     for (const std::string& name : names) {
-        const std::string shown = name == "-" ? "standard input" : name;
+        const std::string_view shown = InputName(name);
         std::optional<Source> source(std::in_place, name, standardInput);
         if (!source->Opened()) {
-            err << "quwei: cannot open " << name << ": " << std::strerror(errno) << '\n';
-            failed = true;
+            code = CannotRead(err, shown, errno);
             continue;
         }
         // Standard input cannot be read twice: to be decoded, it is kept.
@@ -169,8 +168,7 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
                 kept += piece;
         });
         if (error != 0) {
-            err << "quwei: cannot read " << shown << ": " << std::strerror(error) << '\n';
-            failed = true;
+            code = CannotRead(err, shown, error);
             continue;
         }
         const repair::Detection detection = detector.Finish();
@@ -182,7 +180,7 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
             err << "quwei: " << shown << " reads cleanly in no encoding: as "
                 << repair::EncodingDisplayName(detection.encoding) << " it has " << detection.invalid
                 << " invalid sequences\n";
-            failed = true;
+            code = kExitUsage;
             continue;
         }
         err << "quwei: " << shown << ": " << repair::EncodingDisplayName(detection.encoding)
@@ -195,13 +193,36 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
         source.emplace(name, standardInput);
         const int again = ReadAll(source->Read(), [&](std::string_view piece) { decoder.Write(piece, false, out); });
         decoder.Write({}, true, out);
-        if (again != 0) {
-            err << "quwei: cannot read " << shown << ": " << std::strerror(again) << '\n';
-            failed = true;
-        }
+        if (again != 0)
+            code = CannotRead(err, shown, again);
     }
     out.flush();
-    return failed ? kExitUsage : kExitFilled;
+    return code;
 }
+
+namespace {
+
+struct DetectOptions {
+    std::vector<std::string> files;
+    bool decode = false;
+};
+
+Action AddDetect(Options& add)
+{
+    const auto options = std::make_shared<DetectOptions>();
+    add.Add("FILE", options->files, "the files to tell; none or -, standard input");
+    add.Flag("--decode", options->decode, "write each file's text as UTF-8 instead");
+    return {[options](const Call& call) {
+                return Detect(options->files, options->decode, call.json, call.standardInput, call.out, call.err);
+            },
+            {}};
+}
+
+} // namespace
+
+const Command kDetectCommand{"detect",
+                             "which encoding each file's bytes, or standard input's, are in: UTF-8, UTF-16, GB "
+                             "2312, GBK, GB 18030, Big5, Shift_JIS or EUC-KR",
+                             &AddDetect};
 
 } // namespace quwei::cli

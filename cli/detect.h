@@ -5,10 +5,13 @@
 #include <span>
 #include <string>
 
+#include "cli/command.h"
 #include "cli/text.h"
 
 // `quwei detect`: which encoding each file's bytes are in.
 namespace quwei::cli {
+
+extern const Command kDetectCommand;
 
 // Tells the encoding of each file in turn, or of `standardInput` for none or for "-", one line
 // (or JSON object) each on `out`; with `decode`, writes each file's text as UTF-8 instead, and

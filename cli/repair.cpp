@@ -3,7 +3,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/quwei.h"
+#include "cli/failures.h"
 #include "codepage/utf8.h"
 #include "codepage/codepage.h"
 #include "repair/repair.h"
@@ -269,7 +269,7 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
 {
     const bool fromStandardInput = !text || *text == "-";
     const Input operand = codepage::TextReader(fromStandardInput ? std::string_view() : std::string_view(*text));
-    const char* const name = fromStandardInput ? "standard input" : "TEXT";
+    const std::string_view name = fromStandardInput ? kStandardInputName : "TEXT";
     repair::Repairer repairer;
     // A TEXT operand's line ends in a newline, as the terminal wants it.
     const auto endOf = [&](const Line& line) {
@@ -310,16 +310,40 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
         return true;
     });
     out.flush();
-    if (invalidAt) {
-        err << "quwei: " << name << " is not valid UTF-8 at byte " << *invalidAt + 1 << " (counted from 1)\n";
-        return kExitUsage;
-    }
-    if (readError != 0) {
-        err << "quwei: cannot read " << name << ": " << std::strerror(readError) << '\n';
-        return kExitUsage;
-    }
+    if (invalidAt)
+        return NotValidUtf8(err, name, *invalidAt);
+    if (readError != 0)
+        return CannotRead(err, name, readError);
     tally.Print(err);
     return tally.Repaired() ? kExitFilled : kExitLooksRight;
 }
+
+namespace {
+
+struct RepairOptions {
+    std::optional<std::string> text;
+    bool explain = false;
+};
+
+Action AddRepair(Options& add)
+{
+    const auto options = std::make_shared<RepairOptions>();
+    add.Add("TEXT", options->text, "the garbled text; none or -, standard input");
+    add.Flag("--explain", options->explain, "for each line the chain, the bytes at each step and the runner-up");
+    return {[options](const Call& call) {
+                const RepairForm form = call.json ? RepairForm::Json
+                                        : options->explain ? RepairForm::Explain
+                                                           : RepairForm::Text;
+                return Repair(options->text, form, call.standardInput, call.out, call.err);
+            },
+            {}};
+}
+
+} // namespace
+
+const Command kRepairCommand{"repair",
+                             "undoes the wrong decodings that garbled TEXT, or standard input, line by line (乱码 "
+                             "such as 浣犲ソ for 你好)",
+                             &AddRepair};
 
 } // namespace quwei::cli

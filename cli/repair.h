@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "cli/command.h"
 #include "cli/text.h"
 
 // `quwei repair`: garbled lines found out and undone, one line at a time.
 namespace quwei::cli {
+
+extern const Command kRepairCommand;
 
 enum class RepairForm {
     Text,    // the repaired text alone

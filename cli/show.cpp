@@ -2,16 +2,21 @@
 #include "cli/show.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "character/description.h"
-#include "cli/quwei.h"
+#include "cli/command.h"
+#include "cli/failures.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/encodings.h"
@@ -418,11 +423,9 @@ int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostr
     case codepage::Utf8End::Kind::Done:
         break;
     case codepage::Utf8End::Kind::Invalid:
-        err << "quwei: " << name << " is not valid UTF-8 at byte " << end.offset + 1 << " (counted from 1)\n";
-        return kExitUsage;
+        return NotValidUtf8(err, name, end.offset);
     case codepage::Utf8End::Kind::ReadFailed:
-        err << "quwei: cannot read " << name << ": " << std::strerror(end.error) << '\n';
-        return kExitFailure;
+        return CannotRead(err, name, end.error);
     }
     return allInGrid ? kExitFilled : kExitNoCell;
 }
@@ -446,5 +449,139 @@ int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostr
     ShowCharacter(lookup.c, codepage::Utf8(lookup.c), form, out);
     return kExitFilled;
 }
+
+namespace {
+
+struct CodeOption {
+    const char* name;
+    Notation notation;
+    const char* help;
+};
+
+constexpr std::array<CodeOption, 7> kCodeOptions{{
+    {"--quwei", Notation::Quwei, "区位码 in four decimal digits, as 1601"},
+    {"--guobiao", Notation::Guobiao, "国标码 in four hexadecimal digits, as 3021"},
+    {"--neima", Notation::Neima, "内码 in four hexadecimal digits, as B0A1"},
+    {"--gb18030", Notation::Gb18030, "GB 18030 bytes (GB 18030-2005, as ICU 72 has it) in hexadecimal, as 9439FC36"},
+    {"--big5", Notation::Big5, "Big5 bytes (code page 950) in hexadecimal, as B0DA"},
+    {"--codepoint", Notation::CodePoint, "a code point, as U+554A, 554A, \\u554A or &#x554A;"},
+    {"--utf8", Notation::Utf8, "UTF-8 bytes in hexadecimal, with or without blanks, as E5958A"},
+}};
+
+// "one of TEXT, --quwei, ..., --utf8": what show takes, said once.
+std::string ShowTakes()
+{
+    std::string takes = "one of TEXT";
+    for (const CodeOption& option : kCodeOptions)
+        takes += std::string(", ") + option.name;
+    return takes;
+}
+
+// `quwei show --quwei 16 01`: a code written as two words, or a code and a TEXT together.
+int MisplacedOperands(const CodeOption& option, const std::string& code, const std::vector<std::string>& texts,
+                      std::ostream& err)
+{
+    const std::string whole = code + Joined(texts, "");
+    if (IsWellFormed(option.notation, whole)) {
+        err << "quwei: " << option.name << " takes its code as one word: write quwei show " << option.name << ' '
+            << whole << '\n';
+    } else {
+        err << "quwei: " << option.name << ' ' << code << " and TEXT " << Joined(texts, " ")
+            << " were both given: write quwei show " << option.name << ' ' << code << " and quwei show "
+            << Joined(texts, " ") << " apart\n";
+    }
+    return kExitUsage;
+}
+
+// Each TEXT in turn, `-` standard input; what goes wrong first decides the exit code, and a
+// usage error, invalid UTF-8 or a failed read ends the run.
+int ShowTexts(const std::vector<std::string>& texts, const Input& standardInput, ShowForm form, std::ostream& out,
+              std::ostream& err)
+{
+    if (texts.empty())
+        return ShowText(standardInput, kStandardInputName, form, out, err);
+    int code = kExitFilled;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name = texts.size() == 1 ? "TEXT" : "TEXT " + std::to_string(i + 1);
+        const int shown = texts[i] == "-" ? ShowText(standardInput, kStandardInputName, form, out, err)
+                                          : ShowText(codepage::TextReader(texts[i]), name, form, out, err);
+        if (shown == kExitUsage)
+            return shown;
+        if (code == kExitFilled)
+            code = shown;
+    }
+    return code;
+}
+
+// What show's options are given, as the parser leaves them.
+struct ShowOptions {
+    std::vector<std::string> texts;
+    bool all = false;
+    std::array<std::string, kCodeOptions.size()> codes;
+    std::array<CLI::Option*, kCodeOptions.size()> codeOptions{};
+    Search search;
+    codepage::Charset charset = codepage::Charset::Gb2312;
+    CLI::Option* charsetOption = nullptr;
+};
+
+int RunShow(const ShowOptions& options, const Call& call)
+{
+    const ShowForm form = call.json ? ShowForm::Json : options.all ? ShowForm::All : ShowForm::Line;
+    std::vector<std::size_t> given;
+    for (std::size_t i = 0; i < kCodeOptions.size(); ++i) {
+        if (Given(options.codeOptions[i]))
+            given.push_back(i);
+    }
+    const Search& search = options.search;
+    const bool searching = search.pinyin || search.radical || search.strokes;
+    if (searching && (!given.empty() || !options.texts.empty())) {
+        call.err << "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not "
+                    "two of them\n";
+        return kExitUsage;
+    }
+    if (Given(options.charsetOption) && !searching) {
+        call.err << "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n";
+        return kExitUsage;
+    }
+    if (searching)
+        return ShowFound(search, options.charset, form, call.out, call.err);
+    if (given.empty())
+        return ShowTexts(options.texts, call.standardInput, form, call.out, call.err);
+    if (given.size() > 1) {
+        call.err << "quwei: " << kCodeOptions[given[0]].name << " and " << kCodeOptions[given[1]].name
+                 << " were both given: show takes one code, or TEXT\n";
+        return kExitUsage;
+    }
+    const std::size_t i = given.front();
+    if (!options.texts.empty())
+        return MisplacedOperands(kCodeOptions[i], options.codes[i], options.texts, call.err);
+    return ShowCode(kCodeOptions[i].notation, options.codes[i], form, call.out, call.err);
+}
+
+Action AddShow(Options& add)
+{
+    const auto options = std::make_shared<ShowOptions>();
+    add.Footer("Takes " + ShowTakes() + ".");
+    add.Flag("--all", options->all, "every code of each character, labelled, a block each");
+    add.Add("TEXT", options->texts, "the characters to show, each TEXT in turn; none or -, standard input");
+    for (std::size_t i = 0; i < kCodeOptions.size(); ++i)
+        options->codeOptions[i] = add.Add(kCodeOptions[i].name, options->codes[i], kCodeOptions[i].help, "CODE");
+    Search& search = options->search;
+    add.Add("--pinyin", search.pinyin,
+            "the characters with this reading: zhōng, zhong1 or zhong for any tone; ü as ü, v or u:", "SYLLABLE");
+    add.Add("--radical", search.radical,
+            "the characters under this radical: its number (30, 120' for a simplified form), ⼝ or 口", "RADICAL");
+    add.Add("--strokes", search.strokes, "the characters of this many strokes; with --radical, beyond it", "N");
+    options->charsetOption = add.Charset(options->charset, "where --pinyin, --radical and --strokes look: gb2312 "
+                                                           "(the default) in 区位码 order, or cp936 in byte order");
+    return {[options](const Call& call) { return RunShow(*options, call); }, {}};
+}
+
+} // namespace
+
+const Command kShowCommand{"show",
+                           "each character of TEXT, or of standard input, with its 区位码, 国标码, 内码 and every "
+                           "other code; or the character of a code",
+                           &AddShow};
 
 } // namespace quwei::cli

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 
 // `quwei show`: every code of a character that people who handle Chinese text meet, beside the
 // window's own notations, and the character found from any one of them.
 namespace quwei::cli {
+
+extern const Command kShowCommand;
 
 enum class ShowForm {
     Line,  // one compact line a character
@@ -21,8 +24,8 @@ enum class ShowForm {
 
 // Each character of the UTF-8 text read from `input`, printed as it is read; `name` names the
 // input in a message. Gives the exit code: 0 when every character is ASCII or has a cell of the
-// grid, kExitNoCell when one has not, kExitUsage with a message on `err` for invalid UTF-8 (what
-// was printed before it stands), kExitFailure for a failed read.
+// grid, kExitNoCell when one has not, kExitUsage with a message on `err` for invalid UTF-8 or a
+// failed read (what was printed before it stands).
 int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostream& out, std::ostream& err);
 
 // The codes a character is looked up by.

@@ -137,7 +137,7 @@ TEST(DetectFiles, OneLineEachAndAMissingFileNamed)
     EXPECT_EQ(result.code, kExitUsage);
     EXPECT_TRUE(result.out.starts_with(big5 + ": Big5 (code page 950), confidence ")) << result.out;
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
-    EXPECT_EQ(result.err, "quwei: cannot open " + missing + ": No such file or directory\n");
+    EXPECT_EQ(result.err, "quwei: cannot read " + missing + ": No such file or directory\n");
 }
 
 } // namespace

@@ -14,12 +14,14 @@
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/encodings.h"
+#include "tests/support/command_case.h"
 #include "tests/support/param_name.h"
 #include "tests/support/run_quwei.h"
 
 namespace quwei::cli {
 namespace {
 
+using testing_support::CommandCase;
 using testing_support::Quwei;
 using testing_support::Result;
 
@@ -39,138 +41,102 @@ TEST(Quwei, PrintsTheFiveGroupsOfTheCellFound)
 
 // ---- One JSON object, the source fields as given.
 
-struct JsonCase {
-    std::string name;
-    std::vector<std::string> args;
-    std::string expected;
-};
+class JsonOutput : public testing::TestWithParam<CommandCase> {};
 
-class JsonOutput : public testing::TestWithParam<JsonCase> {};
+TEST_P(JsonOutput, IsOneLineWithTheTenFields) { testing_support::ExpectGives(GetParam()); }
 
-TEST_P(JsonOutput, IsOneLineWithTheTenFields)
+// A row of one JSON line that a call prints, and nothing else.
+CommandCase JsonRow(std::string name, std::vector<std::string> args, const std::string& line)
 {
-    const Result result = Quwei(GetParam().args);
-    EXPECT_EQ(result.code, kExitFilled);
-    EXPECT_EQ(result.out, GetParam().expected + "\n");
-    EXPECT_EQ(result.err, "");
+    return {std::move(name), std::move(args), "", kExitFilled, line + "\n", ""};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, JsonOutput,
-    testing::ValuesIn(std::vector<JsonCase>{
-        {"RowCell", {"--json", "rowcell", "10", "01"},
-         R"({"row":"10","cell":"01","high":"B0","low":"A1","char":"啊","letters":"CCG","decimal":"1410","digit0":"02","digit1":"02","digit2":"06"})"},
-        {"FlagAfterSubcommand", {"euc", "B0", "A1", "--json"},
-         R"({"row":"10","cell":"01","high":"B0","low":"A1","char":"啊","letters":"CCG","decimal":"1410","digit0":"02","digit1":"02","digit2":"06"})"},
-        {"Char", {"--json", "char", "！"},
-         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":"188","digit0":"00","digit1":"07","digit2":"06"})"},
-        {"DecimalKeepsItsBlank", {"--json", "decimal", " 188"},
-         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":" 188","digit0":"00","digit1":"07","digit2":"06"})"},
-        {"DecimalDollarHex", {"--json", "decimal", "$BC"},
-         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":"$BC","digit0":"00","digit1":"07","digit2":"06"})"},
-        {"LettersKeepWhatFollows", {"--json", "letters", "NBV😀"},
+    testing::ValuesIn(std::vector<CommandCase>{
+        JsonRow("RowCell", {"--json", "rowcell", "10", "01"},
+         R"({"row":"10","cell":"01","high":"B0","low":"A1","char":"啊","letters":"CCG","decimal":"1410","digit0":"02","digit1":"02","digit2":"06"})"),
+        JsonRow("FlagAfterSubcommand", {"euc", "B0", "A1", "--json"},
+         R"({"row":"10","cell":"01","high":"B0","low":"A1","char":"啊","letters":"CCG","decimal":"1410","digit0":"02","digit1":"02","digit2":"06"})"),
+        JsonRow("Char", {"--json", "char", "！"},
+         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":"188","digit0":"00","digit1":"07","digit2":"06"})"),
+        JsonRow("DecimalKeepsItsBlank", {"--json", "decimal", " 188"},
+         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":" 188","digit0":"00","digit1":"07","digit2":"06"})"),
+        JsonRow("DecimalDollarHex", {"--json", "decimal", "$BC"},
+         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":"$BC","digit0":"00","digit1":"07","digit2":"06"})"),
+        JsonRow("LettersKeepWhatFollows", {"--json", "letters", "NBV😀"},
          // FE FE is a private-use character in code page 936.
          R"({"row":"5E","cell":"5E","high":"FE","low":"FE","char":")" "\uE4C5"
-         R"(","letters":"NBV😀","decimal":"8835","digit0":"0D","digit1":"01","digit2":"15"})"},
-        {"Digits", {"--json", "digits", "00", "07", "06"},
-         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":"188","digit0":"00","digit1":"07","digit2":"06"})"},
+         R"(","letters":"NBV😀","decimal":"8835","digit0":"0D","digit1":"01","digit2":"15"})"),
+        JsonRow("Digits", {"--json", "digits", "00", "07", "06"},
+         R"({"row":"03","cell":"01","high":"A3","low":"A1","char":"！","letters":"AHG","decimal":"188","digit0":"00","digit1":"07","digit2":"06"})"),
     }),
     testing_support::ByName{});
 
 // ---- Failures: nothing on standard output, the reason on standard error.
 
-struct FailureCase {
-    std::string name;
-    std::vector<std::string> args;
-    int code;
-    std::string err; // exact, or for usage errors a part of it
-};
+class Rejects : public testing::TestWithParam<CommandCase> {};
 
-class Failures : public testing::TestWithParam<FailureCase> {};
+TEST_P(Rejects, ExitWithTheirCodeAndSayWhy) { testing_support::ExpectGives(GetParam()); }
 
-TEST_P(Failures, ExitWithTheirCodeAndSayWhy)
+// A call that prints nothing and gives `code`, with `err` on standard error.
+CommandCase Reject(std::string name, std::vector<std::string> args, int code, std::string err)
 {
-    const Result result = Quwei(GetParam().args);
-    EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, "");
-    if (GetParam().code == kExitUsage)
-        EXPECT_NE(result.err.find(GetParam().err), std::string::npos) << result.err;
-    else
-        EXPECT_EQ(result.err, GetParam().err);
+    return {std::move(name), std::move(args), "", code, "", std::move(err)};
 }
+
+const std::string kRunWithHelp = "Run with --help for more information.\n";
 
 const std::string kNoCell = "quwei: no cell of the GB 2312 grid has this code\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, Failures,
-    testing::ValuesIn(std::vector<FailureCase>{
-        {"LettersTooLarge", {"letters", "NBW"}, kExitRejected, "顺序号太大，找不到相应汉字(必须小于NBV)\n"},
-        {"DigitsSecondEmpty", {"digits", "00", "", "zz"}, kExitRejected, "长度不对，只能是两个!\n"},
-        {"DecimalTrailingBlank", {"decimal", "188 "}, kExitRejected, "十进制数据有误!\n"},
-        {"CharEmoji", {"char", "😀"}, kExitRejected, "非汉字!\n"},
-        {"CharGbkOnly", {"char", "丂"}, kExitRejected, "非汉字!\n"},
-        {"CharTwo", {"--json", "char", "啊啊"}, kExitRejected, "只能输入一个汉字!\n"},
-        {"EucFF", {"euc", "FF", ""}, kExitRejected, "内码不能大于FE!\n"},
-        {"RowCellCell00", {"rowcell", "02", "00"}, kExitNoCell, kNoCell},
-        {"RowCellRow00", {"--json", "rowcell", "00", "01"}, kExitNoCell, kNoCell},
-        {"DecimalNegative", {"decimal", "-1"}, kExitNoCell, kNoCell},
-        {"NoSubcommand", {}, kExitUsage, "subcommand"},
-        {"UnknownSubcommand", {"hex", "10"}, kExitUsage, "not expected"},
-        {"TooFewOperands", {"rowcell", "10"}, kExitUsage, "CELL"},
-        {"TooManyOperands", {"char", "啊", "a"}, kExitUsage, "a"},
-        {"UnknownOption", {"--verbose", "char", "啊"}, kExitUsage, "--verbose"},
-        {"InvalidUtf8", {"char", "\xB0\xA1"}, kExitUsage, "TEXT is not valid UTF-8"},
-        {"InvalidUtf8SecondOperand", {"rowcell", "10", "\xFF"}, kExitUsage, "CELL is not valid UTF-8"},
+    Commands, Rejects,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Reject("LettersTooLarge", {"letters", "NBW"}, kExitRejected, "顺序号太大，找不到相应汉字(必须小于NBV)\n"),
+        Reject("DigitsSecondEmpty", {"digits", "00", "", "zz"}, kExitRejected, "长度不对，只能是两个!\n"),
+        Reject("DecimalTrailingBlank", {"decimal", "188 "}, kExitRejected, "十进制数据有误!\n"),
+        Reject("CharEmoji", {"char", "😀"}, kExitRejected, "非汉字!\n"),
+        Reject("CharGbkOnly", {"char", "丂"}, kExitRejected, "非汉字!\n"),
+        Reject("CharTwo", {"--json", "char", "啊啊"}, kExitRejected, "只能输入一个汉字!\n"),
+        Reject("EucFF", {"euc", "FF", ""}, kExitRejected, "内码不能大于FE!\n"),
+        Reject("RowCellCell00", {"rowcell", "02", "00"}, kExitNoCell, kNoCell),
+        Reject("RowCellRow00", {"--json", "rowcell", "00", "01"}, kExitNoCell, kNoCell),
+        Reject("DecimalNegative", {"decimal", "-1"}, kExitNoCell, kNoCell),
+        Reject("NoSubcommand", {}, kExitUsage, "quwei: a subcommand is required\n" + kRunWithHelp),
+        Reject("UnknownSubcommand", {"hex", "10"}, kExitUsage,
+               "The following arguments were not expected: 10 hex\n" + kRunWithHelp),
+        Reject("TooFewOperands", {"rowcell", "10"}, kExitUsage, "CELL is required\n" + kRunWithHelp),
+        Reject("TooManyOperands", {"char", "啊", "a"}, kExitUsage,
+               "quwei: char takes TEXT and no more, as quwei char 啊: a is left over\n"),
+        Reject("UnknownOption", {"--verbose", "char", "啊"}, kExitUsage,
+               "quwei: char has no option --verbose (quwei char --help lists them; write -- before an operand "
+               "that starts with -)\n"),
+        Reject("InvalidUtf8", {"char", "\xB0\xA1"}, kExitUsage,
+               "quwei: TEXT is not valid UTF-8 at byte 1 (counted from 1)\n"),
+        Reject("InvalidUtf8SecondOperand", {"rowcell", "10", "\xFF"}, kExitUsage,
+               "quwei: CELL is not valid UTF-8 at byte 1 (counted from 1)\n"),
     }),
     testing_support::ByName{});
 
 // Mistakes a user makes, each answered with what to write instead.
 INSTANTIATE_TEST_SUITE_P(
-    Misplaced, Failures,
-    testing::ValuesIn(std::vector<FailureCase>{
-        {"CodeInTwoWords", {"show", "--quwei", "16", "01"}, kExitUsage,
-         "quwei: --quwei takes its code as one word: write quwei show --quwei 1601\n"},
-        {"Utf8BytesUnquoted", {"show", "--utf8", "E5", "95", "8A"}, kExitUsage,
-         "quwei: --utf8 takes its code as one word: write quwei show --utf8 E5958A\n"},
-        {"CodeAndText", {"show", "--quwei", "1601", "啊"}, kExitUsage,
-         "quwei: --quwei 1601 and TEXT 啊 were both given: write quwei show --quwei 1601 and quwei show 啊 apart\n"},
-        {"TwoCodes", {"show", "--quwei", "1601", "--neima", "B0A1"}, kExitUsage,
-         "quwei: --quwei and --neima were both given: show takes one code, or TEXT\n"},
-        {"ThirdOperand", {"rowcell", "10", "01", "02"}, kExitUsage,
-         "quwei: rowcell takes ROW CELL and no more, as quwei rowcell 10 01: 02 is left over\n"},
-        {"UnknownOptionOfAConversion", {"char", "--verbose", "啊"}, kExitUsage,
+    Misplaced, Rejects,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Reject("CodeInTwoWords", {"show", "--quwei", "16", "01"}, kExitUsage,
+         "quwei: --quwei takes its code as one word: write quwei show --quwei 1601\n"),
+        Reject("Utf8BytesUnquoted", {"show", "--utf8", "E5", "95", "8A"}, kExitUsage,
+         "quwei: --utf8 takes its code as one word: write quwei show --utf8 E5958A\n"),
+        Reject("CodeAndText", {"show", "--quwei", "1601", "啊"}, kExitUsage,
+         "quwei: --quwei 1601 and TEXT 啊 were both given: write quwei show --quwei 1601 and quwei show 啊 apart\n"),
+        Reject("TwoCodes", {"show", "--quwei", "1601", "--neima", "B0A1"}, kExitUsage,
+         "quwei: --quwei and --neima were both given: show takes one code, or TEXT\n"),
+        Reject("ThirdOperand", {"rowcell", "10", "01", "02"}, kExitUsage,
+         "quwei: rowcell takes ROW CELL and no more, as quwei rowcell 10 01: 02 is left over\n"),
+        Reject("UnknownOptionOfAConversion", {"char", "--verbose", "啊"}, kExitUsage,
          "quwei: char has no option --verbose (quwei char --help lists them; write -- before an operand that "
-         "starts with -)\n"},
+         "starts with -)\n"),
     }),
     testing_support::ByName{});
-
-// The calls answered without the full parser answer exactly as the parser does: `--` sends the
-// same call through it.
-TEST(Quwei, DirectCallsAnswerAsTheParserDoes)
-{
-    const std::vector<std::vector<std::string>> calls{
-        {"rowcell", "10", "01"}, {"rowcell", "02", "00"}, {"euc", "B0", "A1"}, {"euc", "FF", ""},
-        {"char", "啊"},           {"char", "啊啊"},         {"decimal", "188"},  {"decimal", "x"},
-        {"letters", "CCG"},       {"digits", "02", "02", "06"}, {"char", "\xB0\xA1"},
-    };
-    for (const bool json : {false, true}) {
-        for (const std::vector<std::string>& call : calls) {
-            std::vector<std::string> direct = call;
-            std::vector<std::string> parsed = call;
-            parsed.insert(parsed.begin() + 1, "--");
-            if (json) {
-                direct.insert(direct.begin(), "--json");
-                parsed.insert(parsed.begin(), "--json");
-            }
-            SCOPED_TRACE(testing::PrintToString(parsed));
-            const Result fast = Quwei(direct);
-            const Result full = Quwei(parsed);
-            EXPECT_EQ(fast.code, full.code);
-            EXPECT_EQ(fast.out, full.out);
-            EXPECT_EQ(fast.err, full.err);
-        }
-    }
-}
 
 // Every help text in the words a user knows, each line within 80 columns of a terminal.
 TEST(Quwei, HelpFitsATerminalAndNamesNoInternals)
@@ -305,60 +271,53 @@ TEST(QuweiShow, ShowsEachTextInTurn)
     EXPECT_EQ(invalid.err, "quwei: TEXT 2 is not valid UTF-8 at byte 1 (counted from 1)\n");
 }
 
-struct ShowCase {
-    std::string name;
-    std::vector<std::string> args;
-    int code;
-    std::string out;
-};
+class Show : public testing::TestWithParam<CommandCase> {};
 
-class Show : public testing::TestWithParam<ShowCase> {};
+TEST_P(Show, PrintsTheNotationsUsersKnow) { testing_support::ExpectGives(GetParam()); }
 
-TEST_P(Show, PrintsTheNotationsUsersKnow)
+// A call that prints `out`, nothing on standard error, and gives `code`.
+CommandCase Shows(std::string name, std::vector<std::string> args, int code, std::string out)
 {
-    const Result result = Quwei(GetParam().args);
-    EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.err, "");
+    return {std::move(name), std::move(args), "", code, std::move(out), ""};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Show,
-    testing::ValuesIn(std::vector<ShowCase>{
-        {"IdeographicSpace", {"show", "　"}, kExitFilled,
-         "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"},
-        {"IdeographicComma", {"show", "、"}, kExitFilled,
-         "、  区位码 0102  国标码 2122  内码 A1A2  区位组 01 02  顺序 1 AAB  U+3001  UTF-8 E3 80 81\n"},
-        {"FirstLevelOneHanzi", {"show", "啊"}, kExitFilled,
-         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"},
-        {"LastLevelOneHanzi", {"show", "座"}, kExitFilled,
-         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7  拼音 zuò\n"},
-        {"FirstLevelTwoHanzi", {"show", "亍"}, kExitFilled,
-         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D  拼音 chù\n"},
-        {"LastCell", {"show", "\uE4C5"}, kExitFilled,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Shows("IdeographicSpace", {"show", "　"}, kExitFilled,
+         "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"),
+        Shows("IdeographicComma", {"show", "、"}, kExitFilled,
+         "、  区位码 0102  国标码 2122  内码 A1A2  区位组 01 02  顺序 1 AAB  U+3001  UTF-8 E3 80 81\n"),
+        Shows("FirstLevelOneHanzi", {"show", "啊"}, kExitFilled,
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"),
+        Shows("LastLevelOneHanzi", {"show", "座"}, kExitFilled,
+         "座  区位码 5589  国标码 5779  内码 D7F9  区位组 37 59  顺序 5164 HQQ  U+5EA7  UTF-8 E5 BA A7  拼音 zuò\n"),
+        Shows("FirstLevelTwoHanzi", {"show", "亍"}, kExitFilled,
+         "亍  区位码 5601  国标码 5821  内码 D8A1  区位组 38 01  顺序 5170 HQW  U+4E8D  UTF-8 E4 BA 8D  拼音 chù\n"),
+        Shows("LastCell", {"show", "\uE4C5"}, kExitFilled,
          "\uE4C5  区位码 9494  国标码 7E7E  内码 FEFE  区位组 5E 5E  顺序 8835 NBV  U+E4C5  UTF-8 EE 93 85"
-         "  (a cell GB 2312 leaves empty)\n"},
-        {"GbkAdditionInAnEmptyCell", {"show", "ⅰ"}, kExitFilled,
+         "  (a cell GB 2312 leaves empty)\n"),
+        Shows("GbkAdditionInAnEmptyCell", {"show", "ⅰ"}, kExitFilled,
          "ⅰ  区位码 0201  国标码 2221  内码 A2A1  区位组 02 01  顺序 94 ADQ  U+2170  UTF-8 E2 85 B0"
-         "  (a cell GB 2312 leaves empty)\n"},
-        {"GbkOnly", {"show", "丂"}, kExitNoCell,
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"},
-        {"Ascii", {"show", "?"}, kExitFilled,
-         "?  U+003F  UTF-8 3F  ASCII, no cell of the grid; one byte 3F in GB 2312 and code page 936\n"},
-        {"Emoji", {"show", "😀"}, kExitNoCell, "😀  U+1F600  UTF-8 F0 9F 98 80  not in code page 936\n"},
-        {"NewlineShowsItsPicture", {"show", "\n"}, kExitFilled,
-         "␊  U+000A  UTF-8 0A  ASCII, no cell of the grid; one byte 0A in GB 2312 and code page 936\n"},
-        {"DeleteShowsItsPicture", {"show", "\x7F"}, kExitFilled,
-         "␡  U+007F  UTF-8 7F  ASCII, no cell of the grid; one byte 7F in GB 2312 and code page 936\n"},
-        {"C1ControlShowsAStandIn", {"show", "\u0085"}, kExitNoCell, "⍰  U+0085  UTF-8 C2 85  not in code page 936\n"},
-        {"LineSeparatorShowsAStandIn", {"show", "\u2028"}, kExitNoCell,
-         "⍰  U+2028  UTF-8 E2 80 A8  not in code page 936\n"},
-        {"EuroIsOneByteOfCodePage936", {"show", "€"}, kExitNoCell,
-         "€  U+20AC  UTF-8 E2 82 AC  not in GB 2312; code page 936 (GBK) bytes 80\n"},
-        {"OneLineEach", {"show", "啊丂"}, kExitNoCell,
+         "  (a cell GB 2312 leaves empty)\n"),
+        Shows("GbkOnly", {"show", "丂"}, kExitNoCell,
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"),
+        Shows("Ascii", {"show", "?"}, kExitFilled,
+         "?  U+003F  UTF-8 3F  ASCII, no cell of the grid; one byte 3F in GB 2312 and code page 936\n"),
+        Shows("Emoji", {"show", "😀"}, kExitNoCell, "😀  U+1F600  UTF-8 F0 9F 98 80  not in code page 936\n"),
+        Shows("NewlineShowsItsPicture", {"show", "\n"}, kExitFilled,
+         "␊  U+000A  UTF-8 0A  ASCII, no cell of the grid; one byte 0A in GB 2312 and code page 936\n"),
+        Shows("DeleteShowsItsPicture", {"show", "\x7F"}, kExitFilled,
+         "␡  U+007F  UTF-8 7F  ASCII, no cell of the grid; one byte 7F in GB 2312 and code page 936\n"),
+        Shows("C1ControlShowsAStandIn", {"show", "\u0085"}, kExitNoCell, "⍰  U+0085  UTF-8 C2 85  not in code page 936\n"),
+        Shows("LineSeparatorShowsAStandIn", {"show", "\u2028"}, kExitNoCell,
+         "⍰  U+2028  UTF-8 E2 80 A8  not in code page 936\n"),
+        Shows("EuroIsOneByteOfCodePage936", {"show", "€"}, kExitNoCell,
+         "€  U+20AC  UTF-8 E2 82 AC  not in GB 2312; code page 936 (GBK) bytes 80\n"),
+        Shows("OneLineEach", {"show", "啊丂"}, kExitNoCell,
          "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n"
-         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"},
-        {"Json", {"show", "啊丂😀", "--json"}, kExitNoCell,
+         "丂  U+4E02  UTF-8 E4 B8 82  not in GB 2312; code page 936 (GBK) bytes 81 40  拼音 kǎo\n"),
+        Shows("Json", {"show", "啊丂😀", "--json"}, kExitNoCell,
          R"({"char":"啊","codepoint":"U+554A","utf8":"E5 95 8A","utf16":"554A","gb18030":"B0 A1","big5":"B0 DA",)"
          R"("name":"CJK UNIFIED IDEOGRAPH-554A","c_escape":"\\u554A","html":"&#x554A;","url":"%E5%95%8A",)"
          R"("gb2312":true,"assigned":true,"quwei":"1601","guobiao":"3021","neima":"B0A1","row":"10","cell":"01",)"
@@ -373,23 +332,23 @@ INSTANTIATE_TEST_SUITE_P(
          R"("traditional":[],"simplified":[]})" "\n"
          R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","utf16":"D83D DE00","gb18030":"94 39 FC 36",)"
          R"("big5":null,"name":"GRINNING FACE","c_escape":"\\U0001F600","html":"&#x1F600;","url":"%F0%9F%98%80",)"
-         R"("gb2312":false,"cp936":null,"pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n"},
+         R"("gb2312":false,"cp936":null,"pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n"),
     }),
     testing_support::ByName{});
 
 const std::string kA = "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a\n";
 
 INSTANTIATE_TEST_SUITE_P(Codes, Show,
-                         testing::ValuesIn(std::vector<ShowCase>{
-                             {"Quwei", {"show", "--quwei", "1601"}, kExitFilled, kA},
-                             {"Guobiao", {"show", "--guobiao", "3021"}, kExitFilled, kA},
-                             {"GuobiaoLowerCase", {"show", "--guobiao", "7e7e"}, kExitFilled,
+                         testing::ValuesIn(std::vector<CommandCase>{
+                             Shows("Quwei", {"show", "--quwei", "1601"}, kExitFilled, kA),
+                             Shows("Guobiao", {"show", "--guobiao", "3021"}, kExitFilled, kA),
+                             Shows("GuobiaoLowerCase", {"show", "--guobiao", "7e7e"}, kExitFilled,
                               "\uE4C5  区位码 9494  国标码 7E7E  内码 FEFE  区位组 5E 5E  顺序 8835 NBV  U+E4C5"
-                              "  UTF-8 EE 93 85  (a cell GB 2312 leaves empty)\n"},
-                             {"Neima", {"show", "--neima", "B0A1"}, kExitFilled, kA},
-                             {"NeimaLowerCase", {"show", "--neima", "b0a1"}, kExitFilled, kA},
-                             {"FirstCell", {"show", "--quwei", "0101"}, kExitFilled,
-                              "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"},
+                              "  UTF-8 EE 93 85  (a cell GB 2312 leaves empty)\n"),
+                             Shows("Neima", {"show", "--neima", "B0A1"}, kExitFilled, kA),
+                             Shows("NeimaLowerCase", {"show", "--neima", "b0a1"}, kExitFilled, kA),
+                             Shows("FirstCell", {"show", "--quwei", "0101"}, kExitFilled,
+                              "　  区位码 0101  国标码 2121  内码 A1A1  区位组 01 01  顺序 0 AAA  U+3000  UTF-8 E3 80 80\n"),
                          }),
                          testing_support::ByName{});
 
@@ -397,8 +356,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, Show,
 
 INSTANTIATE_TEST_SUITE_P(
     Facts, Show,
-    testing::ValuesIn(std::vector<ShowCase>{
-        {"Polyphone", {"show", "--all", "中"}, kExitFilled,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Shows("Polyphone", {"show", "--all", "中"}, kExitFilled,
          "中  U+4E2D  CJK UNIFIED IDEOGRAPH-4E2D\n"
          "  区位码    5448\n"
          "  国标码    5650\n"
@@ -418,8 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
          "  笔画      4\n"
          "  仓颉      L\n"
          "  四角号码  5000.6\n"
-         "  释义      central; center, middle; in the midst of; hit (target); attain\n"},
-        {"SimplifiedWithItsTraditional", {"show", "--all", "号"}, kExitFilled,
+         "  释义      central; center, middle; in the midst of; hit (target); attain\n"),
+        Shows("SimplifiedWithItsTraditional", {"show", "--all", "号"}, kExitFilled,
          "号  U+53F7  CJK UNIFIED IDEOGRAPH-53F7\n"
          "  区位码    2637\n"
          "  国标码    3A45\n"
@@ -440,8 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
          "  仓颉      RMVS\n"
          "  四角号码  6020.7\n"
          "  释义      mark, sign; symbol; number\n"
-         "  繁体      號 (not in GB 2312)\n"},
-        {"TraditionalWithItsSimplified", {"show", "--all", "號"}, kExitNoCell,
+         "  繁体      號 (not in GB 2312)\n"),
+        Shows("TraditionalWithItsSimplified", {"show", "--all", "號"}, kExitNoCell,
          "號  U+865F  CJK UNIFIED IDEOGRAPH-865F\n"
          "  GB 2312   not in GB 2312; code page 936 (GBK) bytes CC 96\n"
          "  UTF-8     E8 99 9F\n"
@@ -458,8 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
          "  仓颉      RSYPU\n"
          "  四角号码  6121.1\n"
          "  释义      mark, sign; symbol; number\n"
-         "  简体      号 (区位码 2637)\n"},
-        {"SymbolHasNoFacts", {"show", "--all", "！"}, kExitFilled,
+         "  简体      号 (区位码 2637)\n"),
+        Shows("SymbolHasNoFacts", {"show", "--all", "！"}, kExitFilled,
          "！  U+FF01  FULLWIDTH EXCLAMATION MARK\n"
          "  区位码    0301\n"
          "  国标码    2321\n"
@@ -472,54 +431,45 @@ INSTANTIATE_TEST_SUITE_P(
          "  Big5      A1 49\n"
          "  C         \\uFF01\n"
          "  HTML      &#xFF01;\n"
-         "  URL       %EF%BC%81\n"},
+         "  URL       %EF%BC%81\n"),
     }),
     testing_support::ByName{});
 
+const std::string kQuweiForm = "quwei: --quwei takes four decimal digits, row and cell from 01 to 94, as 1601\n";
 const std::string kPinyinForm = "quwei: --pinyin takes one syllable with a tone mark (zhōng), a tone number (zhong1; 5 or 0 "
                                 "for the neutral tone) or no tone (zhong); ü as ü, v or u:\n";
 const std::string kRadicalForm = "quwei: --radical takes a radical's number from 1 to 214, with ' for its simplified form "
                                  "(120'), the radical (⼝) or the ideograph it stands for (口)\n";
 const std::string kStrokesForm = "quwei: --strokes takes a number of strokes from 0 to 99\n";
 
-class LookUpRejects : public testing::TestWithParam<FailureCase> {};
-
-TEST_P(LookUpRejects, ExitWithOneExactLine)
-{
-    const Result result = Quwei(GetParam().args);
-    EXPECT_EQ(result.code, GetParam().code);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, GetParam().err);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Show, LookUpRejects,
-    testing::ValuesIn(std::vector<FailureCase>{
-        {"PinyinWithADigitInside", {"show", "--pinyin", "zh1ong"}, kExitUsage, kPinyinForm},
-        {"PinyinWithTwoTones", {"show", "--pinyin", "zhōng1"}, kExitUsage, kPinyinForm},
-        {"PinyinToneSix", {"show", "--pinyin", "zhong6"}, kExitUsage, kPinyinForm},
-        {"PinyinHanzi", {"show", "--pinyin", "中"}, kExitUsage, kPinyinForm},
-        {"PinyinEmpty", {"show", "--pinyin", ""}, kExitUsage, kPinyinForm},
-        {"PinyinInvalidUtf8", {"show", "--pinyin", "zh\xC5"}, kExitUsage, kPinyinForm},
-        {"RadicalZero", {"show", "--radical", "0"}, kExitUsage, kRadicalForm},
-        {"Radical215", {"show", "--radical", "215"}, kExitUsage, kRadicalForm},
-        {"RadicalNotARadical", {"show", "--radical", "中"}, kExitUsage, kRadicalForm},
-        {"RadicalTwoApostrophes", {"show", "--radical", "120''"}, kExitUsage, kRadicalForm},
-        {"StrokesNotANumber", {"show", "--strokes", "four"}, kExitUsage, kStrokesForm},
-        {"StrokesNegative", {"show", "--strokes=-1"}, kExitUsage, kStrokesForm},
-        {"StrokesHundred", {"show", "--radical", "30", "--strokes", "100"}, kExitUsage, kStrokesForm},
-        {"ALookUpAndText", {"show", "--pinyin", "a", "啊"}, kExitUsage,
-         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"},
-        {"ALookUpAndACode", {"show", "--pinyin", "a", "--quwei", "1601"}, kExitUsage,
-         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"},
-        {"CharsetAlone", {"show", "--charset", "cp936", "啊"}, kExitUsage,
-         "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n"},
-        {"NoSuchSyllable", {"show", "--pinyin", "zzz"}, kExitNoCell,
-         "quwei: no character of GB 2312 matches --pinyin zzz\n"},
-        {"NoSuchTone", {"show", "--pinyin", "zhong2"}, kExitNoCell,
-         "quwei: no character of GB 2312 matches --pinyin zhong2\n"},
-        {"NoSuchShapeInCodePage936", {"show", "--charset", "cp936", "--radical", "口", "--strokes", "40"}, kExitNoCell,
-         "quwei: no character of code page 936 matches --radical 口 --strokes 40\n"},
+    LookUps, Rejects,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Reject("PinyinWithADigitInside", {"show", "--pinyin", "zh1ong"}, kExitUsage, kPinyinForm),
+        Reject("PinyinWithTwoTones", {"show", "--pinyin", "zhōng1"}, kExitUsage, kPinyinForm),
+        Reject("PinyinToneSix", {"show", "--pinyin", "zhong6"}, kExitUsage, kPinyinForm),
+        Reject("PinyinHanzi", {"show", "--pinyin", "中"}, kExitUsage, kPinyinForm),
+        Reject("PinyinEmpty", {"show", "--pinyin", ""}, kExitUsage, kPinyinForm),
+        Reject("PinyinInvalidUtf8", {"show", "--pinyin", "zh\xC5"}, kExitUsage, kPinyinForm),
+        Reject("RadicalZero", {"show", "--radical", "0"}, kExitUsage, kRadicalForm),
+        Reject("Radical215", {"show", "--radical", "215"}, kExitUsage, kRadicalForm),
+        Reject("RadicalNotARadical", {"show", "--radical", "中"}, kExitUsage, kRadicalForm),
+        Reject("RadicalTwoApostrophes", {"show", "--radical", "120''"}, kExitUsage, kRadicalForm),
+        Reject("StrokesNotANumber", {"show", "--strokes", "four"}, kExitUsage, kStrokesForm),
+        Reject("StrokesNegative", {"show", "--strokes=-1"}, kExitUsage, kStrokesForm),
+        Reject("StrokesHundred", {"show", "--radical", "30", "--strokes", "100"}, kExitUsage, kStrokesForm),
+        Reject("ALookUpAndText", {"show", "--pinyin", "a", "啊"}, kExitUsage,
+         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"),
+        Reject("ALookUpAndACode", {"show", "--pinyin", "a", "--quwei", "1601"}, kExitUsage,
+         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"),
+        Reject("CharsetAlone", {"show", "--charset", "cp936", "啊"}, kExitUsage,
+         "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n"),
+        Reject("NoSuchSyllable", {"show", "--pinyin", "zzz"}, kExitNoCell,
+         "quwei: no character of GB 2312 matches --pinyin zzz\n"),
+        Reject("NoSuchTone", {"show", "--pinyin", "zhong2"}, kExitNoCell,
+         "quwei: no character of GB 2312 matches --pinyin zhong2\n"),
+        Reject("NoSuchShapeInCodePage936", {"show", "--charset", "cp936", "--radical", "口", "--strokes", "40"}, kExitNoCell,
+         "quwei: no character of code page 936 matches --radical 口 --strokes 40\n"),
     }),
     testing_support::ByName{});
 
@@ -593,29 +543,33 @@ TEST(QuweiShowLookUp, EachFormPrintsEveryMatch)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rejects, Failures,
-    testing::ValuesIn(std::vector<FailureCase>{
-        {"QuweiTooShort", {"show", "--quwei", "161"}, kExitUsage, "--quwei takes four decimal digits"},
-        {"QuweiHex", {"show", "--quwei", "16A1"}, kExitUsage, "--quwei takes four decimal digits"},
-        {"QuweiSigned", {"show", "--quwei", "+601"}, kExitUsage, "--quwei takes four decimal digits"},
-        {"GuobiaoNotHex", {"show", "--guobiao", "30G1"}, kExitUsage, "--guobiao takes four hexadecimal digits"},
-        {"NeimaTooLong", {"show", "--neima", "B0A1A1"}, kExitUsage, "--neima takes four hexadecimal digits"},
-        {"TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage,
-         "quwei: --neima B0A1 and TEXT 啊 were both given: write quwei show --neima B0A1 and quwei show 啊 apart\n"},
-        {"CheckUnknownCharset", {"check", "--charset", "big5"}, kExitUsage, "--charset"},
-        {"InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage, "TEXT is not valid UTF-8 at byte 1 (counted from 1)"},
-        {"QuweiRow95", {"show", "--quwei", "9501"}, kExitNoCell,
+    Codes, Rejects,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Reject("QuweiTooShort", {"show", "--quwei", "161"}, kExitUsage, kQuweiForm),
+        Reject("QuweiHex", {"show", "--quwei", "16A1"}, kExitUsage, kQuweiForm),
+        Reject("QuweiSigned", {"show", "--quwei", "+601"}, kExitUsage, kQuweiForm),
+        Reject("GuobiaoNotHex", {"show", "--guobiao", "30G1"}, kExitUsage,
+               "quwei: --guobiao takes four hexadecimal digits, two bytes from 21 to 7E, as 3021\n"),
+        Reject("NeimaTooLong", {"show", "--neima", "B0A1A1"}, kExitUsage,
+               "quwei: --neima takes four hexadecimal digits, two bytes from A1 to FE, as B0A1\n"),
+        Reject("TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage,
+         "quwei: --neima B0A1 and TEXT 啊 were both given: write quwei show --neima B0A1 and quwei show 啊 apart\n"),
+        Reject("CheckUnknownCharset", {"check", "--charset", "big5"}, kExitUsage,
+               "--charset: Check big5 value in {cp936->1,gb2312->0} OR {1,0} FAILED\n" + kRunWithHelp),
+        Reject("InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage,
+               "quwei: TEXT is not valid UTF-8 at byte 1 (counted from 1)\n"),
+        Reject("QuweiRow95", {"show", "--quwei", "9501"}, kExitNoCell,
          "quwei: 9501 names no cell of the grid: --quwei takes four decimal digits, row and cell from 01 to 94, "
-         "as 1601\n"},
-        {"QuweiCell00", {"show", "--quwei", "1600"}, kExitNoCell,
+         "as 1601\n"),
+        Reject("QuweiCell00", {"show", "--quwei", "1600"}, kExitNoCell,
          "quwei: 1600 names no cell of the grid: --quwei takes four decimal digits, row and cell from 01 to 94, "
-         "as 1601\n"},
-        {"GuobiaoBelow21", {"show", "--guobiao", "2020"}, kExitNoCell,
+         "as 1601\n"),
+        Reject("GuobiaoBelow21", {"show", "--guobiao", "2020"}, kExitNoCell,
          "quwei: 2020 names no cell of the grid: --guobiao takes four hexadecimal digits, two bytes from 21 to 7E, "
-         "as 3021\n"},
-        {"NeimaFF", {"show", "--neima", "B0FF"}, kExitNoCell,
+         "as 3021\n"),
+        Reject("NeimaFF", {"show", "--neima", "B0FF"}, kExitNoCell,
          "quwei: B0FF names no cell of the grid: --neima takes four hexadecimal digits, two bytes from A1 to FE, "
-         "as B0A1\n"},
+         "as B0A1\n"),
     }),
     testing_support::ByName{});
 

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
          "quwei: 1 character checked; 1 distinct not in GB 2312, 1 in all\n"},
         {"InvalidUtf8", {"check"}, "丂\n\xFF丂", kExitUsage,
          "-:1:1: 丂 U+4E02, once: a GBK-only character, code page 936 bytes 81 40\n",
-         "quwei: -: not valid UTF-8 at byte 5 (counted from 1)\n"
+         "quwei: standard input is not valid UTF-8 at byte 5 (counted from 1)\n"
          "quwei: 2 characters checked; 1 distinct not in GB 2312, 1 in all\n"},
     }),
     testing_support::ByName{});
@@ -164,8 +164,8 @@ TEST_F(CheckFiles, AFileThatCannotBeReadIsNamedAndTheOthersAreStillChecked)
     const Result result = Quwei({"check", missing, bad, folder, good});
     EXPECT_EQ(result.code, kExitUsage);
     EXPECT_EQ(result.out, good + ":1:1: 丂 U+4E02, once: a GBK-only character, code page 936 bytes 81 40\n");
-    EXPECT_EQ(result.err, "quwei: cannot open " + missing + ": No such file or directory\n"
-                          "quwei: " + bad + ": not valid UTF-8 at byte 3 (counted from 1)\n"
+    EXPECT_EQ(result.err, "quwei: cannot read " + missing + ": No such file or directory\n"
+                          "quwei: " + bad + " is not valid UTF-8 at byte 3 (counted from 1)\n"
                           "quwei: cannot read " + folder + ": Is a directory\n"
                           "quwei: 3 characters checked; 1 distinct not in GB 2312, 1 in all\n");
 }
