@@ -321,8 +321,7 @@ Lookup EncodingLookup(codepage::Encoding encoding, std::string_view value)
     case codepage::Decoded::Kind::Character:
         return ScalarLookup(decoded.c);
     case codepage::Decoded::Kind::Unmapped:
-        return {Lookup::Kind::NoCharacter, 0, std::string("maps to no character in ") +
-                                                   (encoding == codepage::Encoding::Gb18030 ? "GB 18030" : "Big5")};
+        return {Lookup::Kind::NoCharacter, 0, std::string("maps to no character in ") + codepage::TitleOf(encoding)};
     case codepage::Decoded::Kind::Malformed:
         break;
     }

@@ -11,7 +11,7 @@
 #include <unicode/utf8.h>
 
 #include "codepage/codepage.h"
-#include "codepage/converter.h"
+#include "codepage/icu.h"
 #include "codepage/utf8.h"
 
 namespace quwei::codepage {

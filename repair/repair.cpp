@@ -8,10 +8,6 @@
 namespace quwei::repair {
 namespace {
 
-// The encodings Chinese text is written in: what each garbling step starts from.
-constexpr std::array<Codec, 6> kTextCodecs{Codec::Utf8,  Codec::Gbk,      Codec::Gb18030,
-                                           Codec::Big5, Codec::ShiftJis, Codec::EucKr};
-
 // How much lower a reading's score must be to be taken over the simpler one.
 constexpr double kClearlyBetter = 0.5;
 
@@ -67,8 +63,8 @@ std::string ChainName(const std::vector<Step>& chain)
 {
     std::string name;
     for (const Step& step : chain)
-        name += (name.empty() ? "" : ", then ") + std::string(DisplayName(step.bytes)) + " read as " +
-                DisplayName(step.readAs);
+        name += (name.empty() ? "" : ", then ") + std::string(codepage::TitleOf(step.bytes)) + " read as " +
+                codepage::TitleOf(step.readAs);
     return name;
 }
 
