@@ -25,6 +25,11 @@ enum class Encoding : std::uint8_t {
     EucKr,    // code page 949
     Latin1,
     Windows1252,
+    Windows1250,
+    Windows1251,
+    Cp437, // DOS: the first code page of the PC
+    Cp850, // DOS: Western Europe
+    Cp866, // DOS: Cyrillic
 };
 
 // The commands that consider an encoding, as bits of EncodingRow::uses.
@@ -43,7 +48,7 @@ struct EncodingRow {
 };
 
 // In the order a reading is preferred when two look equally right.
-inline constexpr std::array<EncodingRow, 11> kEncodings{{
+inline constexpr std::array<EncodingRow, 16> kEncodings{{
     {Encoding::Utf8, "UTF-8", "UTF-8", "UTF-8", true, kRepair | kDetect},
     {Encoding::Gbk, "GBK", "code page 936 (GBK)", "windows-936", true, kRepair},
     {Encoding::Gb18030, "GB18030", "GB 18030", "gb18030", true, kRepair | kDetect},
@@ -55,6 +60,11 @@ inline constexpr std::array<EncodingRow, 11> kEncodings{{
     {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "windows-949", true, kRepair | kDetect},
     {Encoding::Latin1, "ISO-8859-1", "ISO-8859-1", "ISO-8859-1", false, kRepair},
     {Encoding::Windows1252, "windows-1252", "Windows-1252", "windows-1252", false, kRepair},
+    {Encoding::Windows1250, "windows-1250", "Windows-1250", "windows-1250", false, kRepair},
+    {Encoding::Windows1251, "windows-1251", "Windows-1251", "windows-1251", false, kRepair},
+    {Encoding::Cp437, "CP437", "code page 437", "ibm-437", false, kRepair},
+    {Encoding::Cp850, "CP850", "code page 850", "ibm-850", false, kRepair},
+    {Encoding::Cp866, "CP866", "code page 866", "ibm-866", false, kRepair},
 }};
 
 // Each encoding's row is where its value points.

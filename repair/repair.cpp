@@ -41,11 +41,18 @@ Score ScoreMarked(std::u16string_view text)
 // Undoing (bytes, readAs) right after undoing `last` gives back the text before it.
 bool Reverses(const Step& step, const Step& last) { return step.bytes == last.readAs && step.readAs == last.bytes; }
 
+// Of two readings that look equally right, the one with fewer characters: a garbling seldom
+// shortens a text, and a single-byte code page's reading of it doubles its characters at least.
+bool Beats(const Candidate& one, const Candidate& other)
+{
+    return one.score < other.score || (one.score == other.score && one.text.size() < other.text.size());
+}
+
 std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
 {
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (candidates[i].chain.size() == chainLength && (!best || candidates[i].score < candidates[*best].score))
+        if (candidates[i].chain.size() == chainLength && (!best || Beats(candidates[i], candidates[*best])))
             best = i;
     }
     return best;
