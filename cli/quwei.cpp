@@ -331,8 +331,8 @@ constexpr std::array<CodeOption, 7> kCodeOptions{{
     {"--quwei", Notation::Quwei, "区位码 in four decimal digits, as 1601"},
     {"--guobiao", Notation::Guobiao, "国标码 in four hexadecimal digits, as 3021"},
     {"--neima", Notation::Neima, "内码 in four hexadecimal digits, as B0A1"},
-    {"--gb18030", Notation::Gb18030, "GB 18030 bytes (GB 18030-2005, as ICU 72 has it) in hexadecimal, as 9439FC36"},
-    {"--big5", Notation::Big5, "Big5 bytes (code page 950) in hexadecimal, as B0DA"},
+    {"--gb18030", Notation::Gb18030, "GB 18030-2022 bytes in hexadecimal, as 9439FC36"},
+    {"--big5", Notation::Big5, "code page 950 (Big5) bytes in hexadecimal, as B0DA"},
     {"--codepoint", Notation::CodePoint, "a code point, as U+554A, 554A, \\u554A or &#x554A;"},
     {"--utf8", Notation::Utf8, "UTF-8 bytes in hexadecimal, with or without blanks, as E5958A"},
 }};

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "codepage/converter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <unicode/localpointer.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+
+#include "codepage/gb18030_2022.h"
 
 namespace quwei::codepage {
 namespace {
 
 // What the to-Unicode callback does with a sequence that forms no character.
 struct Unreadable {
+    bool loneEuro = false;   // GB 18030's 80 reads as the euro sign
     bool substitute = false; // false: the conversion stops at it
     std::uint64_t count = 0; // those substituted
 };
@@ -22,6 +27,11 @@ void OnUnreadable(const void* context, UConverterToUnicodeArgs* args, const char
     if (reason > UCNV_IRREGULAR)
         return;
     auto& unreadable = *static_cast<Unreadable*>(const_cast<void*>(context));
+    if (unreadable.loneEuro && length == 1 && units[0] == kLoneEuroByte) {
+        *status = U_ZERO_ERROR;
+        ucnv_cbToUWriteUChars(args, &kEuro, 1, 0, status);
+        return;
+    }
     if (!unreadable.substitute)
         return;
     ++unreadable.count;
@@ -35,11 +45,28 @@ int32_t Length(std::size_t size)
     return static_cast<int32_t>(size);
 }
 
+// The text as ICU must be given it to write it as GB 18030-2022 does.
+std::u16string ForIcu2022(std::u16string_view text)
+{
+    std::u16string given(text);
+    for (char16_t& unit : given)
+        unit = Written2022(unit).value_or(unit);
+    return given;
+}
+
+// Text ICU read from GB 18030, from `from` on, as GB 18030-2022 reads it.
+void CorrectTo2022(std::u16string& text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+        text[i] = Read2022(text[i]).value_or(text[i]);
+}
+
 } // namespace
 
 struct Converter::Icu {
     icu::LocalUConverterPointer converter;
     Unreadable unreadable;
+    bool gb18030 = false; // ICU maps its 2005 edition: the converter corrects it to the 2022 edition
 
     UConverter* Reset()
     {
@@ -50,6 +77,8 @@ struct Converter::Icu {
 
 Converter::Converter(Encoding encoding) : icu_(std::make_unique<Icu>())
 {
+    icu_->gb18030 = encoding == Encoding::Gb18030;
+    icu_->unreadable.loneEuro = icu_->gb18030;
     const char* const name = RowOf(encoding).converter;
     UErrorCode status = U_ZERO_ERROR;
     icu_->converter.adoptInstead(ucnv_open(name, &status));
@@ -63,8 +92,13 @@ Converter::~Converter() = default;
 Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
 
-std::optional<std::string> Converter::Encode(std::u16string_view text)
+std::optional<std::string> Converter::Encode(std::u16string_view given)
 {
+    const bool correct = icu_->gb18030 && std::ranges::any_of(given, [](char16_t unit) {
+                             return Written2022(unit).has_value();
+                         });
+    const std::u16string corrected = correct ? ForIcu2022(given) : std::u16string();
+    const std::u16string_view text = correct ? std::u16string_view(corrected) : given;
     // No encoding of the table needs more than four bytes for a UTF-16 unit.
     std::string bytes(4 * text.size(), '\0');
     UErrorCode status = U_ZERO_ERROR;
@@ -89,12 +123,15 @@ Converter::Decoding Converter::Decode(std::string_view bytes)
     if (U_FAILURE(status))
         return {Decoding::Kind::Malformed, {}};
     text.resize(static_cast<std::size_t>(written));
+    if (icu_->gb18030)
+        CorrectTo2022(text, 0);
     return {Decoding::Kind::Text, std::move(text)};
 }
 
 void Converter::Read(std::string_view bytes, bool last, std::u16string& text)
 {
     icu_->unreadable.substitute = true;
+    const std::size_t start = text.size();
     const char* source = bytes.data();
     const char* const end = bytes.data() + bytes.size();
     for (;;) {
@@ -106,8 +143,10 @@ void Converter::Read(std::string_view bytes, bool last, std::u16string& text)
                        &status);
         text.resize(static_cast<std::size_t>(target - text.data()));
         if (status != U_BUFFER_OVERFLOW_ERROR)
-            return;
+            break;
     }
+    if (icu_->gb18030)
+        CorrectTo2022(text, start);
 }
 
 std::uint64_t Converter::Invalid() const { return icu_->unreadable.count; }
