@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "codepage/codepage.h"
 #include "codepage/encodings.h"
 #include "repair/repair.h"
+#include "repair/signs.h"
 
 namespace quwei::cli {
 namespace {
@@ -158,6 +160,21 @@ std::u16string Head(const std::u16string& text)
     return text.substr(0, end) + (end < text.size() ? u"…" : u"");
 }
 
+void ExplainShare(std::string_view name, std::uint64_t count, double weight, std::ostream& out)
+{
+    if (count > 0)
+        out << "    " << name << ": " << count << " × " << Score(weight) << " = "
+            << Score(static_cast<double>(count) * weight) << '\n';
+}
+
+// What the reading's score is made of: each sign it shows, and the steps of its chain that read as UTF-8.
+void ExplainScore(const repair::Candidate& candidate, std::ostream& out)
+{
+    for (const repair::SignRow& row : repair::kSigns)
+        ExplainShare(row.name, candidate.signs[row.sign], row.weight, out);
+    ExplainShare("read-as-utf8", candidate.readsAsUtf8, repair::kReadAsUtf8, out);
+}
+
 void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codecs& codecs, std::ostream& out)
 {
     const repair::Candidate& chosen = line.chosen;
@@ -177,6 +194,8 @@ void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codec
     for (const repair::Loss& loss : line.lost)
         out << "  lost: " << Characters(loss.count) << " at column " << loss.column << ", "
             << repair::LossDescription(loss.kind) << '\n';
+    out << "  score " << Score(chosen.score) << '\n';
+    ExplainScore(chosen, out);
     if (line.alternatives.empty()) {
         out << "  runner-up: none\n";
         return;
@@ -185,6 +204,7 @@ void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codec
     out << "  runner-up: " << codepage::Utf16ToUtf8(Head(runnerUp.text)) << " ("
         << (runnerUp.chain.empty() ? std::string("as it is") : repair::ChainName(runnerUp.chain)) << "), score "
         << Score(runnerUp.score) << " against " << Score(chosen.score) << '\n';
+    ExplainScore(runnerUp, out);
 }
 
 // What the lines showed, for the one line on standard error.

@@ -10,12 +10,11 @@
 #include "codepage/charset.h"
 #include "codepage/converter.h"
 #include "repair/scorer.h"
+#include "repair/signs.h"
 
 namespace quwei::repair {
 namespace {
 
-// Each invalid sequence weighs as much as this many signs of a wrong reading.
-constexpr double kInvalidWeight = 10;
 
 const codepage::Repertoire& Gb2312()
 {
@@ -153,7 +152,8 @@ Detection Detector::Finish()
     if (detection.bom || !anyNonAscii_)
         detection.confidence = chosen->Invalid() == 0 ? 1.0 : 0.5;
     else
-        detection.confidence = std::clamp(margin / (margin + 2.0), 0.0, 0.99) * (chosen->Invalid() == 0 ? 1.0 : 0.5);
+        detection.confidence =
+            std::clamp(margin / (margin + kHalfConfidenceMargin), 0.0, 0.99) * (chosen->Invalid() == 0 ? 1.0 : 0.5);
     return detection;
 }
 

@@ -17,7 +17,7 @@ namespace quwei::repair {
 struct Reading {
     codepage::Encoding encoding; // one that detect considers
     std::uint64_t invalid;  // sequences that form no character
-    double score;           // lower looks more right; each invalid sequence weighs as much as ten signs
+    double score;           // lower looks more right; each invalid sequence weighs kInvalidWeight
 };
 
 struct Detection {

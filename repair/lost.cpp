@@ -2,6 +2,7 @@
 #include "repair/lost.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,8 @@ constexpr std::u16string_view kTwoReplacementsReadAsGbk = u"锟斤拷";
 constexpr char16_t kReplacement = u'\uFFFD';
 constexpr char16_t kStackFill = u'烫';
 constexpr char16_t kHeapFill = u'屯';
+constexpr char16_t kUnmappable = u'?';
+constexpr std::array kLossStarts{kReplacement, kTwoReplacementsReadAsGbk.front(), kStackFill, kHeapFill, kUnmappable};
 // One 烫 is a word ("hot"); three in a row are memory no one wrote.
 constexpr std::size_t kShortestFill = 3;
 
@@ -42,18 +45,16 @@ std::optional<LossKind> KindOfRun(const std::u16string& text, std::size_t start,
         return LossKind::UninitialisedStack;
     if (unit == kHeapFill && count >= kShortestFill)
         return LossKind::UninitialisedHeap;
-    if (unit == u'?' && start > 0 && end < text.size() && IsHan(text[start - 1]) && IsHan(text[end]))
+    if (unit == kUnmappable && start > 0 && end < text.size() && IsHan(text[start - 1]) && IsHan(text[end]))
         return LossKind::Unmappable;
     return std::nullopt;
 }
 
-bool MayStartLoss(char16_t unit)
-{
-    return unit == kReplacement || unit == kTwoReplacementsReadAsGbk.front() || unit == kStackFill ||
-           unit == kHeapFill || unit == u'?';
-}
+bool MayStartLoss(char16_t unit) { return std::ranges::find(kLossStarts, unit) != kLossStarts.end(); }
 
 } // namespace
+
+std::span<const char16_t> LossStarts() { return kLossStarts; }
 
 const char* LossKey(LossKind kind)
 {

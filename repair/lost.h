@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct Loss {
 const char* LossKey(LossKind kind);
 // As a person reads it: "lost before this decoding (U+FFFD)".
 const char* LossDescription(LossKind kind);
+
+// The characters a loss can start with: U+FFFD, the 锟 of 锟斤拷, 烫, 屯 and '?'.
+std::span<const char16_t> LossStarts();
 
 // Whether the text holds a character a loss can start with; MarkLosses finds none without one.
 bool MayHoldLoss(std::u16string_view text);

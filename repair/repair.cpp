@@ -8,15 +8,6 @@
 namespace quwei::repair {
 namespace {
 
-// How much lower a reading's score must be to be taken over the simpler one.
-constexpr double kClearlyBetter = 0.5;
-
-// Bytes of another encoding seldom form valid UTF-8, and a decoder that finds them invalid
-// substitutes U+FFFD: a reading of them as UTF-8 must look better than the others to be taken.
-constexpr double kReadAsUtf8 = 0.5;
-
-double Unlikeliness(const Step& step) { return step.readAs == Codec::Utf8 ? kReadAsUtf8 : 0.0; }
-
 // Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
 // among the others: a text without one was not read as UTF-8.
 bool MayBeReadAsUtf8(std::u16string_view text)
@@ -75,7 +66,7 @@ std::string ChainName(const std::vector<Step>& chain)
     return name;
 }
 
-void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& into,
+void Repairer::Undo(const Candidate& from, std::uint64_t lost, std::vector<Candidate>& into,
                     std::vector<std::u16string>& seen)
 {
     std::vector<std::string> tried;
@@ -96,7 +87,7 @@ void Repairer::Undo(const Candidate& from, double lost, std::vector<Candidate>& 
     }
 }
 
-void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
+void Repairer::UndoReading(const Candidate& from, std::uint64_t lost, Codec readAs, const std::string& bytes,
                            std::vector<Candidate>& into, std::vector<std::u16string>& seen)
 {
     bool gbk = false;
@@ -110,12 +101,13 @@ void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, con
         if (!text || std::ranges::find(seen, *text) != seen.end())
             continue;
         seen.push_back(*text);
-        const Score score = ScoreMarked(*text);
+        const Score signs = ScoreMarked(*text);
         // What was lost before the garbling stays lost in any reading of it.
-        if (score.replacement < lost)
+        if (signs[Sign::Replacement] < lost)
             continue;
-        const double unlikeliness = from.unlikeliness + Unlikeliness(step);
-        Candidate candidate{std::move(*text), {step}, score.Total() + unlikeliness, unlikeliness, {}};
+        const std::size_t readsAsUtf8 = from.readsAsUtf8 + (readAs == Codec::Utf8 ? 1 : 0);
+        const double score = signs.Total() + kReadAsUtf8 * static_cast<double>(readsAsUtf8);
+        Candidate candidate{std::move(*text), {step}, signs, readsAsUtf8, score, {}};
         candidate.chain.insert(candidate.chain.end(), from.chain.begin(), from.chain.end());
         candidate.path.push_back(candidate.text);
         candidate.path.insert(candidate.path.end(), from.path.begin(), from.path.end());
@@ -123,7 +115,7 @@ void Repairer::UndoReading(const Candidate& from, double lost, Codec readAs, con
     }
 }
 
-void Repairer::Search(LineRepair& repair, double lost)
+void Repairer::Search(LineRepair& repair, std::uint64_t lost)
 {
     Candidate& asIs = repair.chosen;
     asIs.path = {asIs.text};
@@ -159,10 +151,10 @@ LineRepair Repairer::Repair(std::u16string_view line)
 {
     const Score given = ScoreMarked(line);
     LineRepair repair;
-    repair.chosen = {std::u16string(line), {}, given.Total(), 0, {}};
+    repair.chosen = {std::u16string(line), {}, given, 0, given.Total(), {}};
     // Nothing can look clearly more right than a line with hardly a sign of garbling.
     if (repair.chosen.score > kClearlyBetter)
-        Search(repair, given.replacement);
+        Search(repair, given[Sign::Replacement]);
     repair.lost = MarkLosses(repair.chosen.text);
     repair.changed = repair.chosen.text != line;
     return repair;

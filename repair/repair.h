@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "repair/codecs.h"
 #include "repair/lost.h"
+#include "repair/signs.h"
 
 // Finding the wrong decodings that garbled a line, and undoing them.
 namespace quwei::repair {
@@ -19,13 +22,13 @@ struct Step {
 };
 
 // A reading of a line: the text, the chain of steps that garbled it into the line as given
-// (first step first, empty for the line as it is), and its score: lower looks more right, and
-// readings that seldom happen add their unlikeliness.
+// (first step first, empty for the line as it is), and its score: lower looks more right.
 struct Candidate {
     std::u16string text;
     std::vector<Step> chain;
-    double score = 0;
-    double unlikeliness = 0;
+    Score signs;                 // of the text
+    std::size_t readsAsUtf8 = 0; // steps of the chain that read bytes as UTF-8, which seldom happens
+    double score = 0;            // the signs' total, and kReadAsUtf8 for each step that read as UTF-8
     // The text before each step and, last, the line as given.
     std::vector<std::u16string> path;
 };
@@ -59,9 +62,10 @@ private:
     // Adds every reading of `from` with one more step undone, holding at least `lost` U+FFFD,
     // that is not yet among `seen`.
     // Every reading of the line in `repair.chosen`, the best taken when clearly better.
-    void Search(LineRepair& repair, double lost);
-    void Undo(const Candidate& from, double lost, std::vector<Candidate>& into, std::vector<std::u16string>& seen);
-    void UndoReading(const Candidate& from, double lost, Codec readAs, const std::string& bytes,
+    void Search(LineRepair& repair, std::uint64_t lost);
+    void Undo(const Candidate& from, std::uint64_t lost, std::vector<Candidate>& into,
+              std::vector<std::u16string>& seen);
+    void UndoReading(const Candidate& from, std::uint64_t lost, Codec readAs, const std::string& bytes,
                      std::vector<Candidate>& into, std::vector<std::u16string>& seen);
 };
 

@@ -12,6 +12,7 @@
 #include "codepage/charset.h"
 #include "codepage/encodings.h"
 #include "codepage/utf8.h"
+#include "repair/lost.h"
 
 namespace quwei::repair {
 
@@ -47,7 +48,7 @@ enum Flag : std::uint16_t {
     kBig5Symbol = 32,
     kBig5Common = 64,
     kBig5LessCommon = 128,
-    kLossStart = 256, // ? U+FFFD 锟 烫 屯: where a sign of lost data may start
+    kLossStart = 256, // one of LossStarts()
 };
 
 constexpr int kLastLevel1Row = 55;
@@ -174,7 +175,7 @@ const std::vector<CharacterFacts>& Table()
         AddGbk(facts);
         for (char32_t c = 0; c < facts.size(); ++c)
             facts[c].kind = KindOf(c, facts[c].flags);
-        for (const char32_t c : {U'?', U'\uFFFD', U'锟', U'烫', U'屯'})
+        for (const char16_t c : LossStarts())
             facts[c].flags |= kLossStart;
         return facts;
     }();
@@ -194,13 +195,6 @@ Kind SupplementaryKind(char32_t c)
 
 } // namespace
 
-double Score::Total() const
-{
-    return 1.0 * level2 + 1.0 * lessCommon + 2.0 * outsideCommon + 1.0 * mixedHan + 1.5 * foreignScript +
-           0.75 * kanaHangul + 0.5 * accented + 1.0 * strayLetters + 1.0 * symbols + 4.0 * controls + 4.0 * privateUse + 2.0 * replacement +
-           4.0 * unassigned;
-}
-
 void Scorer::Add(std::u16string_view text)
 {
     const std::vector<CharacterFacts>& table = Table();
@@ -219,7 +213,7 @@ void Scorer::EndLetterRun(bool beforeHan)
 {
     constexpr std::size_t kLongestStray = 2;
     if (letterRun_ > 0 && letterRun_ <= kLongestStray && !runAfterFormat_ && (runAfterHan_ || beforeHan))
-        ++score_.strayLetters;
+        ++score_[Sign::StrayLetters];
     letterRun_ = 0;
 }
 
@@ -256,27 +250,27 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     case Kind::Punctuation:
         return;
     case Kind::Control:
-        ++score_.controls;
+        ++score_[Sign::Controls];
         return;
     case Kind::PrivateUse:
-        ++score_.privateUse;
+        ++score_[Sign::PrivateUse];
         return;
     case Kind::Replacement:
-        ++score_.replacement;
+        ++score_[Sign::Replacement];
         return;
     case Kind::Unassigned:
-        ++score_.unassigned;
+        ++score_[Sign::Unassigned];
         return;
     case Kind::Symbol:
-        ++score_.symbols;
+        ++score_[Sign::Symbols];
         return;
     case Kind::Hangul:
         ++letters_[kHangul];
-        ++score_.kanaHangul;
+        ++score_[Sign::KanaHangul];
         return;
     case Kind::Kana:
         ++letters_[kKana];
-        ++score_.kanaHangul;
+        ++score_[Sign::KanaHangul];
         return;
     case Kind::Greek:
         ++letters_[kGreek];
@@ -286,7 +280,7 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
         return;
     case Kind::Latin:
         ++letters_[kLatin];
-        ++score_.accented;
+        ++score_[Sign::Accented];
         return;
     case Kind::Han:
         break;
@@ -299,11 +293,11 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0)
         return;
     if ((facts.flags & kGbLevel2) != 0)
-        ++score_.level2;
+        ++score_[Sign::Level2];
     else if ((facts.flags & kBig5LessCommon) != 0)
-        ++score_.lessCommon;
+        ++score_[Sign::LessCommon];
     else
-        ++score_.outsideCommon;
+        ++score_[Sign::OutsideCommon];
 }
 
 Score Scorer::Finish() const
@@ -312,8 +306,8 @@ Score Scorer::Finish() const
     ended.EndLetterRun(false);
     Score score = ended.score_;
     const std::uint64_t letters = std::accumulate(letters_.begin(), letters_.end(), std::uint64_t{0});
-    score.foreignScript = static_cast<double>(letters - *std::ranges::max_element(letters_));
-    score.mixedHan = static_cast<double>(std::min(simplifiedOnly_, traditionalOnly_));
+    score[Sign::ForeignScript] = letters - *std::ranges::max_element(letters_);
+    score[Sign::MixedHan] = std::min(simplifiedOnly_, traditionalOnly_);
     return score;
 }
 

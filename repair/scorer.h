@@ -6,30 +6,12 @@
 #include <optional>
 #include <string_view>
 
-// How much a text looks like real Chinese (or English) text: a penalty of 0 for text that looks
-// wholly right, more for each sign of a wrong decoding.
+#include "repair/signs.h"
+
+// How much a text looks like real Chinese (or English) text: the signs of a wrong decoding in it.
 namespace quwei::repair {
 
 struct CharacterFacts; // what the grids and Unicode say of a character
-
-// Each term counts the characters that show one sign; Total weighs them.
-struct Score {
-    double level2 = 0;        // hanzi of GB 2312's level 2 and not of Big5's common range
-    double lessCommon = 0;    // hanzi only in Big5's less common range
-    double outsideCommon = 0; // hanzi in neither GB 2312 nor Big5: GBK's additions, the extensions
-    double mixedHan = 0;      // the fewer of simplified-only and traditional-only hanzi, both in one text
-    double foreignScript = 0; // letters of scripts other than the text's main one (kana amid hanzi)
-    double kanaHangul = 0;    // kana and hangul, which Chinese text seldom holds
-    double accented = 0;      // Latin letters beyond ASCII
-    double strayLetters = 0;  // one or two ASCII letters against a hanzi, as trail bytes read alone make
-    double symbols = 0;       // signs outside the punctuation Chinese and English text use
-    double controls = 0;      // C0 controls but tab and CR, DEL, C1 controls
-    double privateUse = 0;
-    double replacement = 0;   // U+FFFD
-    double unassigned = 0;
-
-    double Total() const;
-};
 
 // Counts the signs over text given in pieces, as a file read piece by piece.
 class Scorer {

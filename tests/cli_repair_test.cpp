@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  你好 in UTF-8: E4 BD A0 E5 A5 BD\n"
          "  read as code page 936 (GBK): 浣犲ソ\n"
          "  repaired: 你好\n"
+         "  score 0\n"
          "  runner-up: 斕疑 (code page 950 (Big5) read as code page 936 (GBK), then UTF-8 read as code page 936 "
          "(GBK)), score 0 against 0\n",
          kUtf8AsGbk},
@@ -82,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  ÄãºÃÄãºÃ… in UTF-8: C3 84 C3 A3 C2 BA C3 83 C3 84 C3 A3 C2 BA C3 83\n"
          "  read as code page 936 (GBK): 脛茫潞脙脛茫潞脙…\n"
          "  repaired: 你好你好你好\n"
+         "  score 0\n"
          "  runner-up: 斕疑斕疑斕疑 (code page 950 (Big5) read as ISO-8859-1, then UTF-8 read as code page 936 "
          "(GBK)), score 0 against 0\n",
          "quwei: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"},
@@ -89,8 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
          "line 1: looks right as it is\n"
          "  repaired: 你好\uFFFD\uFFFD\n"
          "  lost: 2 characters at column 3, lost before this decoding, now U+FFFD\n"
+         "  score 4\n"
+         "    replacement: 2 × 2 = 4\n"
          "  runner-up: none\n",
          "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
+        {"ExplainWeighsTheSignsOfBothReadings", {"repair", "--explain", "ÄãºÃ世界"}, "", kExitLooksRight,
+         "line 1: looks right as it is\n"
+         "  score 5.5\n"
+         "    foreign-script: 2 × 1.5 = 3\n"
+         "    accented: 3 × 0.5 = 1.5\n"
+         "    symbols: 1 × 1 = 1\n"
+         "  runner-up: 脛茫潞脙涓栫晫 (code page 936 (GBK) read as UTF-8), score 5.5 against 5.5\n"
+         "    big5-less-common: 3 × 1 = 3\n"
+         "    outside-common: 1 × 2 = 2\n"
+         "    read-as-utf8: 1 × 0.5 = 0.5\n",
+         "quwei: the text already looks right\n"},
     }),
     testing_support::ByName{});
 

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The signs that a text was decoded wrongly, each with its weight and why it has it, and the
+// figures repair and detect weigh the scores with. A text's score is the sum, over the signs, of
+// how many characters show each sign times its weight: 0 for text that looks wholly right.
+namespace quwei::repair {
+
+enum class Sign : std::uint8_t {
+    Level2,
+    LessCommon,
+    OutsideCommon,
+    MixedHan,
+    ForeignScript,
+    KanaHangul,
+    Accented,
+    StrayLetters,
+    Symbols,
+    Controls,
+    PrivateUse,
+    Replacement,
+    Unassigned,
+    Count, // not a sign: how many there are
+};
+
+inline constexpr std::size_t kSignCount = static_cast<std::size_t>(Sign::Count);
+
+struct SignRow {
+    Sign sign;
+    std::string_view name;
+    double weight;
+    std::string_view reason;
+};
+
+inline constexpr std::array<SignRow, kSignCount> kSigns{{
+    {Sign::Level2, "gb2312-level2", 1,
+     "hanzi of GB 2312's level 2 and not of Big5's common range: real text holds few of these rarer hanzi, and a "
+     "wrong reading of GBK or Big5 bytes lands on them as often as on common ones"},
+    {Sign::LessCommon, "big5-less-common", 1,
+     "hanzi only in Big5's less common range: the same sign as level 2, for traditional text"},
+    {Sign::OutsideCommon, "outside-common", 2,
+     "hanzi in neither GB 2312 nor Big5 (GBK's additions, the extensions): rarer still, and where a wrong reading "
+     "of double bytes mostly lands, so twice a rare hanzi"},
+    {Sign::MixedHan, "mixed-han", 1,
+     "the fewer of simplified-only and traditional-only hanzi: a text is written in one of the two, and a wrong "
+     "reading mixes them"},
+    {Sign::ForeignScript, "foreign-script", 1.5,
+     "letters of scripts other than the text's main one, as a wrong code page makes of bytes: a text seldom "
+     "borrows another script's letters, so more than a rare hanzi"},
+    {Sign::KanaHangul, "kana-hangul", 0.75,
+     "kana and hangul, which Chinese text seldom holds: less than a rare hanzi, so that Japanese or Korean text "
+     "read right still wins"},
+    {Sign::Accented, "accented", 0.5,
+     "Latin letters beyond ASCII, what ISO-8859-1 and Windows-1252 make of Chinese bytes: but names and loanwords "
+     "hold them too, so half a rare hanzi"},
+    {Sign::StrayLetters, "stray-letters", 1,
+     "one or two ASCII letters against a hanzi, as the trail bytes of double bytes read alone make: as likely "
+     "garbled as a rare hanzi"},
+    {Sign::Symbols, "symbols", 1,
+     "signs outside the punctuation Chinese and English text use, where wrong readings of lead bytes land: as "
+     "likely garbled as a rare hanzi"},
+    {Sign::Controls, "controls", 4,
+     "C0 controls but tab and CR, DEL, C1 controls: text holds none, so a reading that makes one is almost surely "
+     "wrong"},
+    {Sign::PrivateUse, "private-use", 4,
+     "private use: what a decoder makes of codes its table leaves empty; text hardly holds it"},
+    {Sign::Replacement, "replacement", 2,
+     "U+FFFD, a decoder's stand-in for bytes it could not read: a wrong reading makes it, but so does data lost "
+     "before, which every reading keeps, so half a control"},
+    {Sign::Unassigned, "unassigned", 4, "code points Unicode has not assigned: no text holds them"},
+}};
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kSigns.size(); ++i) {
+            if (kSigns[i].sign != static_cast<Sign>(i) || kSigns[i].name.empty())
+                return false;
+        }
+        return true;
+    }(),
+    "kSigns has one row for each sign, in the order of Sign");
+
+// How many characters show each sign.
+struct Score {
+    std::array<std::uint64_t, kSignCount> counts{};
+
+    std::uint64_t& operator[](Sign sign) { return counts[static_cast<std::size_t>(sign)]; }
+    std::uint64_t operator[](Sign sign) const { return counts[static_cast<std::size_t>(sign)]; }
+    // The sign's part of the total: its count times its weight.
+    double Share(Sign sign) const
+    {
+        return static_cast<double>((*this)[sign]) * kSigns[static_cast<std::size_t>(sign)].weight;
+    }
+    double Total() const
+    {
+        double total = 0;
+        for (const SignRow& row : kSigns)
+            total += Share(row.sign);
+        return total;
+    }
+};
+
+// How much lower a reading's score must be to be taken over a simpler one (fewer steps, or the
+// line as it is), and so the score at or under which a line is left as it is: half a rare hanzi,
+// so that a tie or one accented letter keeps the simpler reading.
+inline constexpr double kClearlyBetter = 0.5;
+
+// Of the chain, not the text: added for each step that read bytes as UTF-8. Bytes of another
+// encoding seldom form valid UTF-8, and a decoder that finds them invalid substitutes U+FFFD: a
+// reading of them as UTF-8 must look better than the others to be taken.
+inline constexpr double kReadAsUtf8 = 0.5;
+
+// What each sequence that forms no character weighs in detect, in signs: an encoding reads its
+// own bytes cleanly, so one invalid sequence outweighs the rare characters of a right reading.
+inline constexpr double kInvalidWeight = 10;
+
+// The margin between the best reading's score and the runner-up's at which detect's confidence
+// is one half: a margin of two rare hanzi.
+inline constexpr double kHalfConfidenceMargin = 2;
+
+} // namespace quwei::repair
