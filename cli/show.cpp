@@ -262,7 +262,7 @@ Lookup CellLookup(std::string_view value, int base, int offset, const NotationFo
         return {Lookup::Kind::NoCharacter, 0,
                 std::string("names no cell of the grid: ") + form.option + " takes " + form.form};
     const std::string character = codepage::FromCp936(
-        std::string{static_cast<char>(row + kEucOffset), static_cast<char>(cell + kEucOffset)});
+        BytesOf({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}, kEucOffset));
     UChar32 c = 0;
     U8_GET_UNSAFE(character.data(), 0, c);
     return Found(static_cast<char32_t>(c));
@@ -334,7 +334,7 @@ Lookup LookUp(Notation notation, std::string_view value)
     case Notation::Quwei:
         return CellLookup(value, 10, 0, FormOf(notation));
     case Notation::Guobiao:
-        return CellLookup(value, 16, 0x20, FormOf(notation));
+        return CellLookup(value, 16, kGuobiaoOffset, FormOf(notation));
     case Notation::Neima:
         return CellLookup(value, 16, kEucOffset, FormOf(notation));
     case Notation::Gb18030:

@@ -28,11 +28,6 @@ const codepage::Repertoire& Cp936()
     return repertoire;
 }
 
-constexpr std::array<const char*, 9> kRegionKeys{
-    "ascii",       "gb2312-symbols", "gb2312-level1",    "gb2312-level2", "gbk-addition",
-    "big5-symbols", "big5-common",   "big5-less-common", "other",
-};
-
 double Share(std::uint64_t part, std::uint64_t other)
 {
     return part + other == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(part + other);
@@ -44,7 +39,7 @@ struct Detector::Candidate {
     codepage::Encoding encoding;
     codepage::Converter converter;
     Scorer scorer;
-    std::array<std::uint64_t, kRegionKeys.size()> regions{};
+    std::array<std::uint64_t, kRegionCount> regions{};
     bool needsGbk = false;     // a character GB 2312 lacks
     bool needsGb18030 = false; // a character code page 936 lacks
     std::u16string buffer;
@@ -136,7 +131,7 @@ Detection Detector::Finish()
     detection.encoding = chosen->Narrowest();
     detection.readAs = chosen->encoding;
     detection.invalid = chosen->Invalid();
-    for (std::size_t r = 0; r < kRegionKeys.size(); ++r) {
+    for (std::size_t r = 0; r < kRegionCount; ++r) {
         if (chosen->regions[r] > 0)
             detection.regions[kRegionKeys[r]] = chosen->regions[r];
     }
