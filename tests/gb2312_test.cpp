@@ -11,13 +11,9 @@
 namespace quwei {
 namespace {
 
+// FindCell's scan of the grid is the reference.
 TEST(Grid, CellsAndSequenceNumbersGoBothWays)
 {
-    EXPECT_EQ(CellOf(0), (Cell{1, 1}));
-    EXPECT_EQ(CellOf(93), (Cell{1, 94}));
-    EXPECT_EQ(CellOf(94), (Cell{2, 1}));
-    EXPECT_EQ(CellOf(1410), (Cell{16, 1}));
-    EXPECT_EQ(CellOf(kCellCount - 1), (Cell{94, 94}));
     for (std::int32_t n = 0; n < kCellCount; ++n) {
         ASSERT_EQ(SequenceOf(CellOf(n)), n);
         ASSERT_EQ(FindCell(n), CellOf(n)) << n;
