@@ -116,7 +116,7 @@ inline std::string ChineseTextFile(int megabytes)
     std::string cells;
     for (int row = 16; row <= 87; ++row) {
         for (int cell = 1; cell <= 94; ++cell) {
-            if (codepage::IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}))
+            if (IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}))
                 cells += {static_cast<char>(row + 0xA0), static_cast<char>(cell + 0xA0)};
         }
     }

@@ -35,16 +35,16 @@ constexpr char32_t kUnmapped = 0xFFFD;
 CellCodes CodesOf(Cell cell)
 {
     FieldTexts fields;
-    FillFields(fields, (cell.row - 1) * kGridSide + (cell.cell - 1), cell, {});
+    FillFields(fields, SequenceOf(cell), cell, {});
     const auto field = [&](Field f) { return fields.texts[Index(f)]; };
     return {QuweiOfCell(cell),
-            Hex(std::string{static_cast<char>(cell.row + 0x20), static_cast<char>(cell.cell + 0x20)}, ""),
-            field(Field::Edit4) + field(Field::Edit3),
+            Hex(BytesOf(cell, kGuobiaoOffset), ""),
+            Hex(BytesOf(cell, kEucOffset), ""),
             field(Field::Edit1),
             field(Field::Edit2),
             field(Field::Edit7),
             field(Field::Edit5),
-            codepage::IsAssigned(cell)};
+            IsAssigned(cell)};
 }
 
 std::string Description::CodePoint() const { return CodePointName(c); }

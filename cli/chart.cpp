@@ -13,43 +13,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "character/codes.h"
 #include "character/description.h"
 #include "cli/failures.h"
 #include "cli/text.h"
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "conversion/grid.h"
+#include "conversion/regions.h"
 #include "conversion/runtime.h"
 
 namespace quwei::cli {
 namespace {
 
-// The regions of the grid, in the order of the legend.
-struct Region {
-    const char* key;
+// How the chart shows a region of the grid, in the order of the legend.
+struct Legend {
+    Region region;
     const char* label;
     const char* colour;
 };
 
-constexpr std::array<Region, 5> kRegions{{
-    {"symbol", "符号 symbols (rows 1–9)", "#dbeafe"},
-    {"level1", "一级汉字 level 1 hanzi (rows 16–55)", "#dcfce7"},
-    {"level2", "二级汉字 level 2 hanzi (rows 56–87)", "#fef3c7"},
-    {"gbk", "GBK 在空位中的补充 GBK additions in empty cells", "#fce7f3"},
-    {"private", "空位，私用区 empty, private use", "#f3f4f6"},
+constexpr std::array<Legend, 5> kLegend{{
+    {Region::Gb2312Symbols, "符号 symbols (rows 1–9)", "#dbeafe"},
+    {Region::Gb2312Level1, "一级汉字 level 1 hanzi (rows 16–55)", "#dcfce7"},
+    {Region::Gb2312Level2, "二级汉字 level 2 hanzi (rows 56–87)", "#fef3c7"},
+    {Region::GbkAddition, "GBK 在空位中的补充 GBK additions in empty cells", "#fce7f3"},
+    {Region::PrivateUse, "空位，私用区 empty, private use", "#f3f4f6"},
 }};
 
-constexpr int kLastSymbolRow = 9;
-constexpr int kLastLevelOneRow = 55;
-
-const Region& RegionOf(Cell cell, char32_t c)
-{
-    if (!codepage::IsAssigned(cell))
-        return kRegions[codepage::IsPrivateUse(c) ? 4 : 3];
-    if (cell.row <= kLastSymbolRow)
-        return kRegions[0];
-    return kRegions[cell.row <= kLastLevelOneRow ? 1 : 2];
-}
+Region RegionOf(Cell cell, char32_t c) { return quwei::RegionOf(PartOf(cell), codepage::IsPrivateUse(c)); }
 
 const char* const kHead = R"(<!DOCTYPE html>
 <html lang="zh-CN">
@@ -69,7 +61,7 @@ table.qu th.units { font-weight: normal; color: #6b7280; text-align: center; fon
 table.qu th.tens { font-weight: normal; color: #6b7280; font-size: 10px; padding-right: 3px; text-align: right; }
 td { width: 26px; height: 26px; padding: 0; border: 1px solid #d1d5db; text-align: center; font-size: 18px; }
 td.none { border-color: transparent; }
-td[data-region="private"] { color: #c4c8cf; }
+td[data-region="private-use"] { color: #c4c8cf; }
 )";
 
 const char* const kPrint = R"(@page { size: A4; margin: 12mm; }
@@ -140,13 +132,12 @@ void WriteRow(std::ostream& out, int row, const std::vector<codepage::GridCharac
                 continue;
             }
             const Cell cell{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)};
-            const auto n = static_cast<std::size_t>((row - 1) * kGridSide + (column - 1));
+            const auto n = static_cast<std::size_t>(SequenceOf(cell));
             const char32_t c = characters[n].c;
             const std::string quwei = TwoDecimalDigits(row) + TwoDecimalDigits(column);
-            const std::string neima = IntToHex(static_cast<std::uint32_t>(row + kEucOffset), 2) +
-                                      IntToHex(static_cast<std::uint32_t>(column + kEucOffset), 2);
+            const std::string neima = Hex(BytesOf(cell, kEucOffset), "");
             // No cell of the grid holds one of HTML's own characters (& < > "): they are ASCII.
-            out << "<td data-quwei=\"" << quwei << "\" data-region=\"" << RegionOf(cell, c).key << "\" title=\"区位码 "
+            out << "<td data-quwei=\"" << quwei << "\" data-region=\"" << KeyOf(RegionOf(cell, c)) << "\" title=\"区位码 "
                 << quwei << " · 内码 " << neima << " · " << CodePointName(c)
                 << FactsText(character::Describe(c, characters[n].utf8).facts) << "\">" << characters[n].utf8
                 << "</td>";
@@ -162,17 +153,15 @@ void WriteChart(std::ostream& out)
 {
     const std::vector<codepage::GridCharacter> characters = codepage::GridCharacters();
     out << kHead;
-    for (const Region& region : kRegions)
-        out << "td[data-region=\"" << region.key << "\"] { background: " << region.colour << "; }\n";
+    for (const Legend& legend : kLegend)
+        out << "td[data-region=\"" << KeyOf(legend.region) << "\"] { background: " << legend.colour << "; }\n";
     out << kPrint << "<ul class=\"legend\">\n";
-    std::array<int, kRegions.size()> counts{};
-    for (std::size_t n = 0; n < characters.size(); ++n) {
-        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
-        ++counts[static_cast<std::size_t>(&RegionOf(cell, characters[n].c) - kRegions.data())];
-    }
-    for (std::size_t i = 0; i < kRegions.size(); ++i)
-        out << "<li style=\"--colour: " << kRegions[i].colour << "\">" << kRegions[i].label << " · " << counts[i]
-            << "</li>\n";
+    std::array<int, kRegionCount> counts{};
+    for (std::size_t n = 0; n < characters.size(); ++n)
+        ++counts[static_cast<std::size_t>(RegionOf(CellOf(static_cast<std::int32_t>(n)), characters[n].c))];
+    for (const Legend& legend : kLegend)
+        out << "<li style=\"--colour: " << legend.colour << "\">" << legend.label << " · "
+            << counts[static_cast<std::size_t>(legend.region)] << "</li>\n";
     out << "</ul>\n";
     for (int row = 1; row <= kGridSide; ++row)
         WriteRow(out, row, characters);

@@ -67,7 +67,7 @@ Shown ShowAll(FieldTexts&& fields, std::string_view character)
     Shown shown;
     for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
         const Field field = kWriteOrder[i];
-        shown[i] = field == Field::Edit6 ? std::string(character) : std::move(fields.texts[Index(field)]);
+        shown[i] = field == kCharacterField ? std::string(character) : std::move(fields.texts[Index(field)]);
     }
     return shown;
 }
@@ -111,7 +111,7 @@ char* PutTableLine(char* at, std::int32_t n, Cell cell, std::string_view charact
     for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
         if (i > 0)
             *at++ = '\t';
-        at = Put(at, kWriteOrder[i] == Field::Edit6 ? character : FieldText(kWriteOrder[i], n, cell, digits, buffer));
+        at = Put(at, kWriteOrder[i] == kCharacterField ? character : FieldText(kWriteOrder[i], n, cell, digits, buffer));
     }
     *at++ = '\n';
     return at;
@@ -127,7 +127,7 @@ void PrintTable(std::ostream& out, bool json)
     char* at = table.data();
     for (std::int32_t n = 0; n < kCellCount; ++n) {
         // In sequence order the cells come row by row: none needs a search.
-        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
+        const Cell cell = CellOf(n);
         const std::string& character = characters[static_cast<std::size_t>(n)].utf8;
         if (json) {
             FieldTexts fields;
@@ -167,7 +167,7 @@ int Convert(const ConversionCall& command, std::span<const std::string> operands
         break;
     }
 
-    const std::string character = codepage::FromCp936(fields.texts[Index(Field::Edit6)]);
+    const std::string character = codepage::FromCp936(fields.texts[Index(kCharacterField)]);
     Shown shown = ShowAll(std::move(fields), character);
     for (std::size_t i = 0; i < operands.size(); ++i) {
         const auto position = std::ranges::find(kWriteOrder, command.conversion.sources[i]) - kWriteOrder.begin();

@@ -12,13 +12,11 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
-#include <unicode/localpointer.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
 
 #include "cli/failures.h"
 #include "codepage/codepage.h"
-#include "repair/codecs.h"
+#include "codepage/converter.h"
+#include "codepage/encodings.h"
 #include "repair/detect.h"
 
 namespace quwei::cli {
@@ -89,48 +87,37 @@ void Print(const std::string& name, const repair::Detection& detection, bool jso
     if (json) {
         Json readings = Json::array();
         for (const repair::Reading& reading : detection.readings)
-            readings.push_back({{"encoding", reading.encoding}, {"invalid", reading.invalid}, {"score", reading.score}});
+            readings.push_back({{"encoding", codepage::NameOf(reading.encoding)}, {"invalid", reading.invalid}, {"score", reading.score}});
         const Json evidence{{"bom", detection.bom},
                             {"invalid", detection.invalid},
                             {"regions", detection.regions},
                             {"level1_share", detection.level1Share},
                             {"readings", std::move(readings)}};
         const Json object{{"file", name},
-                          {"encoding", detection.encoding},
+                          {"encoding", codepage::NameOf(detection.encoding)},
                           {"confidence", detection.confidence},
                           {"evidence", evidence}};
         out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         return;
     }
-    out << name << ": " << repair::EncodingDisplayName(detection.encoding) << (detection.bom ? " with BOM" : "")
+    out << name << ": " << codepage::TitleOf(detection.encoding) << (detection.bom ? " with BOM" : "")
         << ", confidence " << Fixed(detection.confidence) << "; " << detection.invalid << (detection.invalid == 1 ? " invalid sequence" : " invalid sequences");
     for (const auto& [region, count] : detection.regions)
         out << ", " << region << ' ' << count;
     if (detection.level1Share > 0)
-        out << (detection.encoding == "Big5" ? "; common share " : "; level 1 share ") << Percent(detection.level1Share);
+        out << (detection.encoding == codepage::Encoding::Big5 ? "; common share " : "; level 1 share ") << Percent(detection.level1Share);
     out << '\n';
 }
 
 // Writes the bytes' text as UTF-8, without the byte order mark.
 class Decoder {
 public:
-    explicit Decoder(const repair::Detection& detection) : skipBom_(detection.bom)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        converter_.adoptInstead(ucnv_open(repair::ConverterName(detection.encoding), &status));
-        if (U_FAILURE(status))
-            throw std::runtime_error(std::string("cannot open the ") + detection.encoding + " converter");
-    }
+    explicit Decoder(const repair::Detection& detection) : converter_(detection.readAs), skipBom_(detection.bom) {}
 
-    void Write(std::string_view bytes, bool flush, std::ostream& out)
+    void Write(std::string_view bytes, bool last, std::ostream& out)
     {
-        std::u16string text(bytes.size() + 16, u'\0');
-        const char* source = bytes.data();
-        UChar* target = text.data();
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter_.getAlias(), &target, text.data() + text.size(), &source,
-                       bytes.data() + bytes.size(), nullptr, flush, &status);
-        text.resize(static_cast<std::size_t>(target - text.data()));
+        std::u16string text;
+        converter_.Read(bytes, last, text);
         if (skipBom_ && !text.empty()) {
             if (text.front() == u'\uFEFF')
                 text.erase(0, 1);
@@ -140,7 +127,7 @@ public:
     }
 
 private:
-    icu::LocalUConverterPointer converter_;
+    codepage::Converter converter_;
     bool skipBom_;
 };
 
@@ -178,12 +165,12 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
         }
         if (detection.invalid > 0) {
             err << "quwei: " << shown << " reads cleanly in no encoding: as "
-                << repair::EncodingDisplayName(detection.encoding) << " it has " << detection.invalid
+                << codepage::TitleOf(detection.encoding) << " it has " << detection.invalid
                 << " invalid sequences\n";
             code = kExitUsage;
             continue;
         }
-        err << "quwei: " << shown << ": " << repair::EncodingDisplayName(detection.encoding)
+        err << "quwei: " << shown << ": " << codepage::TitleOf(detection.encoding)
             << (detection.bom ? " with BOM" : "") << ", confidence " << Fixed(detection.confidence) << '\n';
         Decoder decoder(detection);
         if (name == "-") {

@@ -15,6 +15,7 @@
 #include "cli/failures.h"
 #include "codepage/utf8.h"
 #include "codepage/codepage.h"
+#include "codepage/encodings.h"
 #include "repair/repair.h"
 #include "repair/signs.h"
 
@@ -116,7 +117,7 @@ Json ChainJson(const std::vector<repair::Step>& chain)
 {
     Json steps = Json::array();
     for (const repair::Step& step : chain)
-        steps.push_back({{"bytes", repair::ShortName(step.bytes)}, {"read_as", repair::ShortName(step.readAs)}});
+        steps.push_back({{"bytes", codepage::NameOf(step.bytes)}, {"read_as", codepage::NameOf(step.readAs)}});
     return steps;
 }
 
@@ -183,9 +184,9 @@ void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codec
         const repair::Step& step = chosen.chain[i];
         const std::u16string head = Head(chosen.path[i]);
         const std::u16string shown = head.ends_with(u"…") ? head.substr(0, head.size() - 1) : head;
-        out << "  " << codepage::Utf16ToUtf8(head) << " in " << repair::DisplayName(step.bytes) << ": "
+        out << "  " << codepage::Utf16ToUtf8(head) << " in " << codepage::TitleOf(step.bytes) << ": "
             << Hex(codecs.Encode(step.bytes, shown).value_or(""), " ") << '\n'
-            << "  read as " << repair::DisplayName(step.readAs) << ": " << codepage::Utf16ToUtf8(Head(chosen.path[i + 1]))
+            << "  read as " << codepage::TitleOf(step.readAs) << ": " << codepage::Utf16ToUtf8(Head(chosen.path[i + 1]))
             << '\n';
     }
     if (line.changed)

@@ -267,7 +267,7 @@ Lookup CellLookup(std::string_view value, int base, int offset, const NotationFo
         return {Lookup::Kind::NoCharacter, 0,
                 std::string("names no cell of the grid: ") + form.option + " takes " + form.form};
     const std::string character = codepage::FromCp936(
-        std::string{static_cast<char>(row + kEucOffset), static_cast<char>(cell + kEucOffset)});
+        BytesOf({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}, kEucOffset));
     UChar32 c = 0;
     U8_GET_UNSAFE(character.data(), 0, c);
     return Found(static_cast<char32_t>(c));
@@ -326,8 +326,7 @@ Lookup EncodingLookup(codepage::Encoding encoding, std::string_view value)
     case codepage::Decoded::Kind::Character:
         return ScalarLookup(decoded.c);
     case codepage::Decoded::Kind::Unmapped:
-        return {Lookup::Kind::NoCharacter, 0, std::string("maps to no character in ") +
-                                                   (encoding == codepage::Encoding::Gb18030 ? "GB 18030" : "Big5")};
+        return {Lookup::Kind::NoCharacter, 0, std::string("maps to no character in ") + codepage::TitleOf(encoding)};
     case codepage::Decoded::Kind::Malformed:
         break;
     }
@@ -340,7 +339,7 @@ Lookup LookUp(Notation notation, std::string_view value)
     case Notation::Quwei:
         return CellLookup(value, 10, 0, FormOf(notation));
     case Notation::Guobiao:
-        return CellLookup(value, 16, 0x20, FormOf(notation));
+        return CellLookup(value, 16, kGuobiaoOffset, FormOf(notation));
     case Notation::Neima:
         return CellLookup(value, 16, kEucOffset, FormOf(notation));
     case Notation::Gb18030:
@@ -462,8 +461,8 @@ constexpr std::array<CodeOption, 7> kCodeOptions{{
     {"--quwei", Notation::Quwei, "区位码 in four decimal digits, as 1601"},
     {"--guobiao", Notation::Guobiao, "国标码 in four hexadecimal digits, as 3021"},
     {"--neima", Notation::Neima, "内码 in four hexadecimal digits, as B0A1"},
-    {"--gb18030", Notation::Gb18030, "GB 18030 bytes (GB 18030-2005, as ICU 72 has it) in hexadecimal, as 9439FC36"},
-    {"--big5", Notation::Big5, "Big5 bytes (code page 950) in hexadecimal, as B0DA"},
+    {"--gb18030", Notation::Gb18030, "GB 18030-2022 bytes in hexadecimal, as 9439FC36"},
+    {"--big5", Notation::Big5, "code page 950 (Big5) bytes in hexadecimal, as B0DA"},
     {"--codepoint", Notation::CodePoint, "a code point, as U+554A, 554A, \\u554A or &#x554A;"},
     {"--utf8", Notation::Utf8, "UTF-8 bytes in hexadecimal, with or without blanks, as E5958A"},
 }};

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "codepage/charset.h"
 
-#include <array>
-#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
@@ -11,31 +9,11 @@
 #include <unicode/utf8.h>
 
 #include "codepage/codepage.h"
-#include "codepage/converter.h"
+#include "codepage/icu.h"
 #include "codepage/utf8.h"
 
 namespace quwei::codepage {
 namespace {
-
-using Span = std::pair<int, int>; // first and last cell, inclusive
-
-// The symbol rows of GB 2312 and the cells each fills.
-const std::array<std::initializer_list<Span>, 10> kSymbolRows{{
-    {},
-    {{1, 94}},                      // 1: punctuation and signs
-    {{17, 66}, {69, 78}, {81, 92}}, // 2: numbered list marks and Roman numerals
-    {{1, 94}},                      // 3: full-width ASCII
-    {{1, 83}},                      // 4: hiragana
-    {{1, 86}},                      // 5: katakana
-    {{1, 24}, {33, 56}},            // 6: Greek
-    {{1, 33}, {49, 81}},            // 7: Cyrillic
-    {{1, 26}, {37, 73}},            // 8: pinyin letters and bopomofo
-    {{4, 79}},                      // 9: box drawing
-}};
-
-constexpr int kFirstHanziRow = 16;
-constexpr int kLastLevelOneRow = 55; // ends at cell 89
-constexpr int kLastHanziRow = 87;
 
 constexpr char32_t kCodePoints = 0x110000;
 constexpr int kFirstLeadByte = 0x81;
@@ -52,8 +30,7 @@ std::vector<bool> Gb2312Repertoire()
         held[c] = true;
     const std::vector<GridCharacter> characters = GridCharacters();
     for (std::size_t n = 0; n < characters.size(); ++n) {
-        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
-        if (IsAssigned(cell))
+        if (IsAssigned(CellOf(static_cast<std::int32_t>(n))))
             held[characters[n].c] = true;
     }
     return held;
@@ -87,31 +64,12 @@ void AppendPair(std::string& pairs, int lead, int trail)
 
 } // namespace
 
-bool IsAssigned(Cell cell)
-{
-    const int row = cell.row;
-    const int column = cell.cell;
-    if (row < 1 || row > kGridSide || column < 1 || column > kGridSide)
-        return false;
-    if (row < static_cast<int>(kSymbolRows.size())) {
-        for (const auto& [first, last] : kSymbolRows[static_cast<std::size_t>(row)]) {
-            if (column >= first && column <= last)
-                return true;
-        }
-        return false;
-    }
-    if (row == kLastLevelOneRow)
-        return column <= 89;
-    return row >= kFirstHanziRow && row <= kLastHanziRow;
-}
-
 std::vector<GridCharacter> GridCharacters()
 {
-    std::string pairs(2 * static_cast<std::size_t>(kCellCount), '\0');
-    for (std::size_t n = 0; n < static_cast<std::size_t>(kCellCount); ++n) {
-        pairs[2 * n] = static_cast<char>(n / kGridSide + 1 + kEucOffset);
-        pairs[2 * n + 1] = static_cast<char>(n % kGridSide + 1 + kEucOffset);
-    }
+    std::string pairs;
+    pairs.reserve(2 * static_cast<std::size_t>(kCellCount));
+    for (std::int32_t n = 0; n < kCellCount; ++n)
+        pairs += BytesOf(CellOf(n), kEucOffset);
     // Every pair of the grid decodes to one character: the whole grid takes one conversion.
     const std::string utf8 = FromCp936(pairs);
     std::vector<GridCharacter> characters;
@@ -130,11 +88,9 @@ std::string DoubleBytePairs(Charset charset)
 {
     std::string pairs;
     if (charset == Charset::Gb2312) {
-        for (int row = 1; row <= kGridSide; ++row) {
-            for (int cell = 1; cell <= kGridSide; ++cell) {
-                if (IsAssigned({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}))
-                    AppendPair(pairs, row + kEucOffset, cell + kEucOffset);
-            }
+        for (std::int32_t n = 0; n < kCellCount; ++n) {
+            if (IsAssigned(CellOf(n)))
+                pairs += BytesOf(CellOf(n), kEucOffset);
         }
         return pairs;
     }

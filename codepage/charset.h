@@ -6,18 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/gb2312.h"
 #include "conversion/grid.h"
 
 // What GB 2312 and code page 936 hold, and where code page 936 puts a character.
 namespace quwei::codepage {
 
-// Whether GB 2312 puts a character in the cell: 682 symbols in rows 1 to 9 and 6763 hanzi in
-// rows 16 to 87, 7445 in all. The other cells are empty in the standard; code page 936 fills
-// some of them (GBK's additions) and maps the rest to private-use characters.
-bool IsAssigned(Cell cell);
-
-// Whether the code point is in the BMP's private-use area, where code page 936 puts the cells no
-// standard fills.
+// Whether the code point is in the BMP's private-use area, where code page 936 puts the cells
+// that GB 2312 leaves empty and GBK does not fill.
 constexpr bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
 
 struct GridCharacter {

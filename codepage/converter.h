@@ -1,18 +1,50 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <unicode/localpointer.h>
-#include <unicode/ucnv.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
-// The converters the layer shares between its files, and with the layers that convert text.
+#include "codepage/encodings.h"
+
+// One encoding of the table, read and written by ICU's converter.
 namespace quwei::codepage {
 
-// This thread's windows-936 converter, opened once and reset for each use. Characters the code
-// page lacks become '?'. Throws std::runtime_error when ICU has no such converter.
-UConverter* Cp936Converter();
+// The converter of one encoding, opened once and reset for each use. GB 18030 reads and writes as
+// its 2022 edition maps it. Not for sharing between threads.
+class Converter {
+public:
+    // Throws std::runtime_error when ICU has no such converter.
+    explicit Converter(Encoding encoding);
+    ~Converter();
+    Converter(Converter&&) noexcept;
+    Converter& operator=(Converter&&) noexcept;
 
-// A converter that stops at anything it cannot convert, either way, so that the caller learns of
-// it. Throws std::runtime_error when ICU has no such converter.
-icu::LocalUConverterPointer OpenStrict(const char* name);
+    // The text's bytes; nothing when the encoding lacks one of its characters.
+    std::optional<std::string> Encode(std::u16string_view text);
+
+    struct Decoding {
+        enum class Kind {
+            Text,      // every byte formed a character
+            Malformed, // a sequence forms no character of the encoding
+            Unmapped,  // a well-formed sequence maps to no character
+        };
+        Kind kind;
+        std::u16string text; // for Text
+    };
+    // The text of the bytes, strictly: any sequence that forms no character fails it.
+    Decoding Decode(std::string_view bytes);
+
+    // Reads a stream given in pieces, `last` for the final one, appending its text to `text`. A
+    // sequence that forms no character becomes U+FFFD and is counted in Invalid().
+    void Read(std::string_view bytes, bool last, std::u16string& text);
+    std::uint64_t Invalid() const;
+
+private:
+    struct Icu;
+    std::unique_ptr<Icu> icu_;
+};
 
 } // namespace quwei::codepage

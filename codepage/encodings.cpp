@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "codepage/encodings.h"
 
-#include <stdexcept>
+#include <array>
 #include <string>
 
-#include <unicode/localpointer.h>
 #include <unicode/uchar.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
 #include <unicode/utf16.h>
 
 #include "codepage/converter.h"
@@ -16,27 +13,17 @@
 namespace quwei::codepage {
 namespace {
 
-UConverter* Converter(Encoding encoding)
+// This thread's converter of the encoding, opened at its first use.
+Converter& ConverterOf(Encoding encoding)
 {
-    thread_local const icu::LocalUConverterPointer gb18030 = OpenStrict("gb18030");
-    thread_local const icu::LocalUConverterPointer big5 = OpenStrict("windows-950");
-    UConverter* const converter = (encoding == Encoding::Gb18030 ? gb18030 : big5).getAlias();
-    ucnv_reset(converter);
-    return converter;
+    thread_local std::array<std::optional<Converter>, kEncodings.size()> converters;
+    std::optional<Converter>& converter = converters[static_cast<std::size_t>(encoding)];
+    if (!converter)
+        converter.emplace(encoding);
+    return *converter;
 }
 
 } // namespace
-
-icu::LocalUConverterPointer OpenStrict(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUConverterPointer converter(ucnv_open(name, &status));
-    ucnv_setFromUCallBack(converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setToUCallBack(converter.getAlias(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        throw std::runtime_error(std::string("cannot open the ") + name + " converter: " + u_errorName(status));
-    return converter;
-}
 
 std::u16string Utf16(char32_t c)
 {
@@ -46,34 +33,20 @@ std::u16string Utf16(char32_t c)
     return {units, static_cast<std::size_t>(length)};
 }
 
-std::optional<std::string> Encode(Encoding encoding, char32_t c)
-{
-    const std::u16string units = Utf16(c);
-    char bytes[8];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(Converter(encoding), bytes, sizeof bytes, units.data(),
-                                            static_cast<int32_t>(units.size()), &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return std::string(bytes, static_cast<std::size_t>(written));
-}
+std::optional<std::string> Encode(Encoding encoding, char32_t c) { return ConverterOf(encoding).Encode(Utf16(c)); }
 
 Decoded DecodeOne(Encoding encoding, std::string_view bytes)
 {
-    UConverter* const converter = Converter(encoding);
-    UChar units[8];
-    UChar* target = units;
-    const char* source = bytes.data();
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter, &target, std::end(units), &source, bytes.data() + bytes.size(), nullptr, true, &status);
-    if (status == U_INVALID_CHAR_FOUND)
+    const Converter::Decoding decoding = ConverterOf(encoding).Decode(bytes);
+    if (decoding.kind == Converter::Decoding::Kind::Unmapped)
         return {Decoded::Kind::Unmapped};
-    const auto length = static_cast<int32_t>(target - units);
-    if (U_FAILURE(status) || length == 0)
+    const std::u16string& units = decoding.text;
+    const auto length = static_cast<int32_t>(units.size());
+    if (decoding.kind == Converter::Decoding::Kind::Malformed || length == 0)
         return {Decoded::Kind::Malformed};
     int32_t i = 0;
     UChar32 c = 0;
-    U16_NEXT(units, i, length, c);
+    U16_NEXT(units.data(), i, length, c);
     if (i != length || U16_IS_SURROGATE(c))
         return {Decoded::Kind::Malformed};
     return {Decoded::Kind::Character, static_cast<char32_t>(c)};

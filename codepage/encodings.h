@@ -1,18 +1,107 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The other encodings a Chinese-text user meets beside code page 936, on ICU's converters.
+// The encodings a Chinese-text user meets, one row each: every command that names, reads or
+// writes one of them takes it from this table.
 namespace quwei::codepage {
 
-enum class Encoding {
-    Gb18030, // ICU's "gb18030": GB 18030-2005 in ICU 72; every scalar value has 1, 2 or 4 bytes
-    Big5,    // code page 950, ICU's "windows-950"
+enum class Encoding : std::uint8_t {
+    Utf8,
+    Gbk,     // code page 936
+    Gb18030, // as its 2022 edition maps it
+    Gb2312,  // named where GB 18030's reading needs nothing beyond it
+    Big5,    // code page 950
+    Utf16Le,
+    Utf16Be,
+    ShiftJis, // code page 932
+    EucKr,    // code page 949
+    Latin1,
+    Windows1252,
+    Windows1250,
+    Windows1251,
+    Cp437, // DOS: the first code page of the PC
+    Cp850, // DOS: Western Europe
+    Cp866, // DOS: Cyrillic
 };
+
+// The commands that consider an encoding, as bits of EncodingRow::uses.
+enum Use : std::uint8_t {
+    kRepair = 1, // repair's chains: text may have been read as it
+    kDetect = 2, // detect's candidates: a file's bytes are read in it
+};
+
+struct EncodingRow {
+    Encoding encoding;
+    const char* name;      // as scripts and JSON name it: "GBK"
+    const char* title;     // as people name it: "code page 936 (GBK)"
+    const char* converter; // ICU's
+    bool writesChinese;     // Chinese text is written in it: a garbling may start from its bytes
+    std::uint8_t uses;
+};
+
+// In the order a reading is preferred when two look equally right.
+inline constexpr std::array<EncodingRow, 16> kEncodings{{
+    {Encoding::Utf8, "UTF-8", "UTF-8", "UTF-8", true, kRepair | kDetect},
+    {Encoding::Gbk, "GBK", "code page 936 (GBK)", "windows-936", true, kRepair},
+    {Encoding::Gb18030, "GB18030", "GB 18030", "gb18030", true, kRepair | kDetect},
+    {Encoding::Gb2312, "GB2312", "GB 2312", "GB2312", true, 0},
+    {Encoding::Big5, "Big5", "code page 950 (Big5)", "windows-950", true, kRepair | kDetect},
+    {Encoding::Utf16Le, "UTF-16LE", "UTF-16LE", "UTF-16LE", true, kDetect},
+    {Encoding::Utf16Be, "UTF-16BE", "UTF-16BE", "UTF-16BE", true, kDetect},
+    {Encoding::ShiftJis, "Shift_JIS", "code page 932 (Shift_JIS)", "windows-932", true, kRepair | kDetect},
+    {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "windows-949", true, kRepair | kDetect},
+    {Encoding::Latin1, "ISO-8859-1", "ISO-8859-1", "ISO-8859-1", false, kRepair},
+    {Encoding::Windows1252, "windows-1252", "Windows-1252", "windows-1252", false, kRepair},
+    // The code pages zip tools on Linux read GBK file names as. Repair does not search them yet:
+    // Cyrillic and box drawing read from Chinese bytes still score as right text.
+    {Encoding::Windows1250, "windows-1250", "Windows-1250", "windows-1250", false, 0},
+    {Encoding::Windows1251, "windows-1251", "Windows-1251", "windows-1251", false, 0},
+    {Encoding::Cp437, "CP437", "code page 437", "ibm-437", false, 0},
+    {Encoding::Cp850, "CP850", "code page 850", "ibm-850", false, 0},
+    {Encoding::Cp866, "CP866", "code page 866", "ibm-866", false, 0},
+}};
+
+// Each encoding's row is where its value points.
+static_assert([] {
+    for (std::size_t i = 0; i < kEncodings.size(); ++i) {
+        if (static_cast<std::size_t>(kEncodings[i].encoding) != i)
+            return false;
+    }
+    return true;
+}());
+
+constexpr const EncodingRow& RowOf(Encoding encoding) { return kEncodings[static_cast<std::size_t>(encoding)]; }
+constexpr const char* NameOf(Encoding encoding) { return RowOf(encoding).name; }
+constexpr const char* TitleOf(Encoding encoding) { return RowOf(encoding).title; }
+
+constexpr bool Considers(const EncodingRow& row, Use use, bool chineseOnly)
+{
+    return (row.uses & use) != 0 && (row.writesChinese || !chineseOnly);
+}
+
+// The encodings a command considers, in the table's order; only those Chinese text is written in
+// when `chineseOnly`.
+template <Use use, bool chineseOnly = false>
+constexpr auto EncodingsFor()
+{
+    constexpr auto kCount = static_cast<std::size_t>(
+        std::ranges::count_if(kEncodings, [](const EncodingRow& row) { return Considers(row, use, chineseOnly); }));
+    std::array<Encoding, kCount> encodings{};
+    std::size_t next = 0;
+    for (const EncodingRow& row : kEncodings) {
+        if (Considers(row, use, chineseOnly))
+            encodings[next++] = row.encoding;
+    }
+    return encodings;
+}
 
 // The bytes of a scalar value in the encoding; nothing when the encoding lacks it.
 std::optional<std::string> Encode(Encoding encoding, char32_t c);

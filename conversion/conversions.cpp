@@ -47,7 +47,10 @@ unsigned char ByteAt(std::string_view text, std::size_t position)
     return position < text.size() ? static_cast<unsigned char>(text[position]) : 0;
 }
 
-constexpr int kFirstEucByte = 0xA1;
+constexpr int kFirstEucByte = kEucOffset + 1;
+
+// Row and cell, each from 1 to 95 where the conversions use it: a byte up to FF less kEucOffset.
+Cell CellAt(int row, int cell) { return {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(cell)}; }
 constexpr std::string_view kHighestHexPair = "FF";
 
 } // namespace
@@ -67,7 +70,7 @@ Outcome ConvertRowCell(FieldSet& fields)
     // Row or cell 00 lies outside the grid; left to the arithmetic it would land on a neighbouring cell.
     if (*row == 0 || *cell == 0)
         return Outcome::NoCell;
-    return FillFromSequence(fields, (*row - 1) * kGridSide + (*cell - 1), kRowCellSources);
+    return FillFromSequence(fields, SequenceOf(CellAt(*row, *cell)), kRowCellSources);
 }
 
 Outcome ConvertInternalCode(FieldSet& fields)
@@ -83,8 +86,7 @@ Outcome ConvertInternalCode(FieldSet& fields)
     // A byte below A1 lies outside the grid; left to the arithmetic it would land on an unrelated cell.
     if (*high < kFirstEucByte || *low < kFirstEucByte)
         return Outcome::NoCell;
-    return FillFromSequence(fields, (*high - kFirstEucByte) * kGridSide + (*low - kFirstEucByte),
-                            kInternalCodeSources);
+    return FillFromSequence(fields, SequenceOf(CellAt(*high - kEucOffset, *low - kEucOffset)), kInternalCodeSources);
 }
 
 Outcome ConvertCharacter(FieldSet& fields)
@@ -96,7 +98,7 @@ Outcome ConvertCharacter(FieldSet& fields)
         return Reject(fields, message::kNotHanzi);
     if (text.size() != 2)
         return Reject(fields, message::kOneHanziOnly);
-    const std::int32_t n = (first - kFirstEucByte) * kGridSide + (second - kFirstEucByte);
+    const std::int32_t n = SequenceOf(CellAt(first - kEucOffset, second - kEucOffset));
     if (n >= kCellCount)
         return Reject(fields, message::kSequenceTooLargeDecimal);
     return FillFromSequence(fields, n, kCharacterSources);

@@ -14,6 +14,9 @@ enum class Field { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9
 
 inline constexpr std::size_t kFieldCount = 10;
 
+// The field that holds the character itself, as its code page 936 bytes.
+inline constexpr Field kCharacterField = Field::Edit6;
+
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 
 // What a conversion needs of its host, the window or the command line.

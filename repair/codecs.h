@@ -8,34 +8,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include <unicode/localpointer.h>
-#include <unicode/ucnv.h>
+#include "codepage/converter.h"
+#include "codepage/encodings.h"
 
 // The encodings that garble Chinese text when one is read as another, each undone strictly.
 namespace quwei::repair {
 
-enum class Codec {
-    Utf8,
-    Gbk,      // code page 936
-    Gb18030,
-    Big5,     // code page 950
-    ShiftJis, // code page 932
-    EucKr,    // code page 949
-    Windows1252,
-    Latin1,
-};
+using Codec = codepage::Encoding;
 
-// In the order a reading is preferred when two give the same text.
-inline constexpr std::array<Codec, 8> kCodecs{Codec::Utf8,     Codec::Gbk,   Codec::Gb18030, Codec::Big5,
-                                              Codec::ShiftJis, Codec::EucKr, Codec::Latin1,  Codec::Windows1252};
+// What text may have been read as, in the order a reading is preferred when two give the same text.
+inline constexpr auto kCodecs = codepage::EncodingsFor<codepage::kRepair>();
+// What a garbling starts from: the encodings Chinese text is written in.
+inline constexpr auto kTextCodecs = codepage::EncodingsFor<codepage::kRepair, true>();
 
-// As people name it, "code page 936 (GBK)".
-const char* DisplayName(Codec codec);
-// As scripts name it, "GBK".
-const char* ShortName(Codec codec);
-
-// ICU converters for every codec, opened once, that stop at the first byte or character they
-// cannot convert rather than substitute it. Not for sharing between threads.
+// Converters for every codec, opened once, that stop at the first byte or character they cannot
+// convert rather than substitute it. Not for sharing between threads.
 class Codecs {
 public:
     Codecs();
@@ -49,10 +36,9 @@ public:
     std::optional<std::u16string> Decode(Codec codec, std::string_view bytes);
 
 private:
-    UConverter* Converter(Codec codec);
-    std::optional<std::string> EncodeAll(Codec codec, std::u16string_view text);
+    codepage::Converter& Converter(Codec codec);
 
-    std::array<icu::LocalUConverterPointer, kCodecs.size()> converters_;
+    std::array<std::optional<codepage::Converter>, codepage::kEncodings.size()> converters_;
     // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
     // IBM's extensions (87, ED, EE) but writes the character back as the other pair.
     std::unordered_map<char16_t, std::string> shiftJisReadOnly_;

@@ -8,20 +8,23 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/encodings.h"
+
 // Which encoding a file's bytes are in, from how cleanly and how much like real text each
 // encoding reads them, and the grids' regions they fall in.
 namespace quwei::repair {
 
 struct Reading {
-    std::string encoding;   // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "Big5", "Shift_JIS", "EUC-KR"
+    codepage::Encoding encoding; // one that detect considers
     std::uint64_t invalid;  // sequences that form no character
     double score;           // lower looks more right; each invalid sequence weighs kInvalidWeight
 };
 
 struct Detection {
-    // As `Reading::encoding`, with "GB2312" or "GBK" for the narrowest of GB 2312 ⊂ GBK ⊂ GB 18030
+    // As `Reading::encoding`, with GB 2312 or GBK for the narrowest of GB 2312 ⊂ GBK ⊂ GB 18030
     // that holds every character.
-    std::string encoding;
+    codepage::Encoding encoding = codepage::Encoding::Utf8;
+    codepage::Encoding readAs = codepage::Encoding::Utf8; // the reading chosen: GB 18030 for its narrowings
     bool bom = false;
     double confidence = 0; // 0 to 1
     std::uint64_t invalid = 0;
@@ -29,11 +32,6 @@ struct Detection {
     double level1Share = 0; // level 1's share of GB 2312's hanzi; for Big5, the common range's of its hanzi
     std::vector<Reading> readings; // every encoding tried, best first
 };
-
-// "GB 2312", "UTF-16LE": the encoding as people name it.
-std::string EncodingDisplayName(const std::string& encoding);
-// ICU's converter for the encoding.
-const char* ConverterName(const std::string& encoding);
 
 // Reads bytes piece by piece through every encoding at once; memory stays at one piece.
 class Detector {

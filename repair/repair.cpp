@@ -8,10 +8,6 @@
 namespace quwei::repair {
 namespace {
 
-// The encodings Chinese text is written in: what each garbling step starts from.
-constexpr std::array<Codec, 6> kTextCodecs{Codec::Utf8,  Codec::Gbk,      Codec::Gb18030,
-                                           Codec::Big5, Codec::ShiftJis, Codec::EucKr};
-
 // Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
 // among the others: a text without one was not read as UTF-8.
 bool MayBeReadAsUtf8(std::u16string_view text)
@@ -36,11 +32,18 @@ Score ScoreMarked(std::u16string_view text)
 // Undoing (bytes, readAs) right after undoing `last` gives back the text before it.
 bool Reverses(const Step& step, const Step& last) { return step.bytes == last.readAs && step.readAs == last.bytes; }
 
+// Of two readings that look equally right, the one with fewer characters: a garbling seldom
+// shortens a text, and a single-byte code page's reading of it doubles its characters at least.
+bool Beats(const Candidate& one, const Candidate& other)
+{
+    return one.score < other.score || (one.score == other.score && one.text.size() < other.text.size());
+}
+
 std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
 {
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (candidates[i].chain.size() == chainLength && (!best || candidates[i].score < candidates[*best].score))
+        if (candidates[i].chain.size() == chainLength && (!best || Beats(candidates[i], candidates[*best])))
             best = i;
     }
     return best;
@@ -58,8 +61,8 @@ std::string ChainName(const std::vector<Step>& chain)
 {
     std::string name;
     for (const Step& step : chain)
-        name += (name.empty() ? "" : ", then ") + std::string(DisplayName(step.bytes)) + " read as " +
-                DisplayName(step.readAs);
+        name += (name.empty() ? "" : ", then ") + std::string(codepage::TitleOf(step.bytes)) + " read as " +
+                codepage::TitleOf(step.readAs);
     return name;
 }
 

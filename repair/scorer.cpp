@@ -51,21 +51,29 @@ enum Flag : std::uint16_t {
     kLossStart = 256, // one of LossStarts()
 };
 
-constexpr int kLastLevel1Row = 55;
-constexpr int kFirstHanziRow = 16;
+std::uint8_t Gb2312Flag(Gb2312Part part, int row)
+{
+    switch (part) {
+    case Gb2312Part::Symbol:
+        return row <= kLastPunctuationRow ? kGbPunctuation : kGbSymbol;
+    case Gb2312Part::Level1:
+        return kGbLevel1;
+    case Gb2312Part::Level2:
+        return kGbLevel2;
+    case Gb2312Part::Empty:
+        break;
+    }
+    return 0;
+}
 
 void AddGb2312(std::vector<CharacterFacts>& facts)
 {
     const std::vector<codepage::GridCharacter> grid = codepage::GridCharacters();
     for (std::size_t n = 0; n < grid.size(); ++n) {
-        const Cell cell{static_cast<std::uint8_t>(n / kGridSide + 1), static_cast<std::uint8_t>(n % kGridSide + 1)};
-        if (!codepage::IsAssigned(cell) || grid[n].c >= facts.size())
+        const Cell cell = CellOf(static_cast<std::int32_t>(n));
+        if (grid[n].c >= facts.size())
             continue;
-        const std::uint8_t flag = cell.row <= 3 ? kGbPunctuation
-                                  : cell.row < kFirstHanziRow ? kGbSymbol
-                                  : cell.row <= kLastLevel1Row ? kGbLevel1
-                                                               : kGbLevel2;
-        facts[grid[n].c].flags |= flag;
+        facts[grid[n].c].flags |= Gb2312Flag(PartOf(cell), cell.row);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "conversion/regions.h"
+
 #include "repair/signs.h"
 
 // How much a text looks like real Chinese (or English) text: the signs of a wrong decoding in it.
@@ -44,18 +46,6 @@ private:
 
 Score ScoreOf(std::u16string_view text);
 
-// What the grids of GB 2312, GBK and Big5 say of a character, for evidence of a file's encoding.
-enum class Region : std::uint8_t {
-    Ascii,
-    Gb2312Symbols,
-    Gb2312Level1,
-    Gb2312Level2,
-    GbkAddition,       // in code page 936, not in GB 2312
-    Big5Symbols,
-    Big5Common,
-    Big5LessCommon,
-    Other,
-};
 // The region of the character in the grids of the Chinese family: GB 2312's or GBK's when
 // `traditional` is false, Big5's when true.
 Region RegionOf(char32_t c, bool traditional);

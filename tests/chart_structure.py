@@ -5,7 +5,8 @@ import re
 import sys
 from html.parser import HTMLParser
 
-EXPECTED_REGIONS = {"symbol": 682, "level1": 3755, "level2": 3008, "gbk": 33, "private": 1358}
+EXPECTED_REGIONS = {"gb2312-symbols": 682, "gb2312-level1": 3755, "gb2312-level2": 3008, "gbk-addition": 33,
+                    "private-use": 1358}
 
 
 class Chart(HTMLParser):

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,12 @@ std::string WithoutBlanks(std::string text)
     return text;
 }
 
+// The standard's table: the GB 18030 bytes of row 6 that its 2022 edition moved out of private use.
+const std::map<std::string, std::string> kVerticalForms2022{
+    {"A6D9", "\uFE10"}, {"A6DA", "\uFE12"}, {"A6DB", "\uFE11"}, {"A6DC", "\uFE13"}, {"A6DD", "\uFE14"},
+    {"A6DE", "\uFE15"}, {"A6DF", "\uFE16"}, {"A6EC", "\uFE17"}, {"A6ED", "\uFE18"}, {"A6F3", "\uFE19"},
+};
+
 // Every look-up from every cell's own codes finds that cell's character again.
 TEST(ShowCodes, EveryLookUpRoundTripsForEveryCellOfTheGrid)
 {
@@ -188,7 +195,11 @@ TEST(ShowCodes, EveryLookUpRoundTripsForEveryCellOfTheGrid)
             const Result result = Quwei({"--json", "show", option, value});
             SCOPED_TRACE(option + " " + value + ": " + result.err);
             ASSERT_EQ(result.code, kExitFilled);
-            ASSERT_EQ(nlohmann::json::parse(result.out)["char"], line["char"]);
+            // GB 18030-2022 reads ten of the private-use points code page 936 puts in row 6 as
+            // vertical forms; their bytes stay the same.
+            const auto moved = kVerticalForms2022.find(value);
+            const bool readAs2022 = option == "--gb18030" && moved != kVerticalForms2022.end();
+            ASSERT_EQ(nlohmann::json::parse(result.out)["char"], readAs2022 ? nlohmann::json(moved->second) : line["char"]);
         }
     }
 }
@@ -256,6 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"Gb18030FourBytes", {"--json", "show", "--gb18030", "9439FC36"}, kExitFilled, "😀"},
         {"Gb18030LowerCase", {"--json", "show", "--gb18030", "b0a1"}, kExitFilled, "啊"},
         {"Gb18030OneByte", {"--json", "show", "--gb18030", "41"}, kExitFilled, "A"},
+        {"Gb18030Edition2022TwoBytes", {"--json", "show", "--gb18030", "A6D9"}, kExitFilled, "︐"},
+        {"Gb18030Edition2022FourByteTwin", {"--json", "show", "--gb18030", "84318236"}, kExitFilled, "︐"},
+        {"Gb18030LoneEuroByte", {"--json", "show", "--gb18030", "80"}, kExitFilled, "€"},
         {"Big5", {"--json", "show", "--big5", "B0DA"}, kExitFilled, "啊"},
         {"CodePointPlusForm", {"--json", "show", "--codepoint", "U+554A"}, kExitFilled, "啊"},
         {"CodePointBare", {"--json", "show", "--codepoint", "554a"}, kExitFilled, "啊"},

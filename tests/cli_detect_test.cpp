@@ -105,7 +105,7 @@ TEST(DetectDecode, WritesTheTextAsUtf8)
     const Result result = Quwei({"detect", "--decode", "-"}, Bytes(repair::Codec::Big5, kTraditional + "\n"));
     EXPECT_EQ(result.code, kExitFilled);
     EXPECT_EQ(result.out, kTraditional + "\n");
-    EXPECT_TRUE(result.err.starts_with("quwei: standard input: Big5 (code page 950), confidence ")) << result.err;
+    EXPECT_TRUE(result.err.starts_with("quwei: standard input: code page 950 (Big5), confidence ")) << result.err;
 }
 
 TEST(DetectDecode, DropsTheByteOrderMark)
@@ -135,7 +135,7 @@ TEST(DetectFiles, OneLineEachAndAMissingFileNamed)
     const Result result = Quwei({"detect", big5, missing});
     std::filesystem::remove_all(folder);
     EXPECT_EQ(result.code, kExitUsage);
-    EXPECT_TRUE(result.out.starts_with(big5 + ": Big5 (code page 950), confidence ")) << result.out;
+    EXPECT_TRUE(result.out.starts_with(big5 + ": code page 950 (Big5), confidence ")) << result.out;
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
     EXPECT_EQ(result.err, "quwei: cannot read " + missing + ": No such file or directory\n");
 }

@@ -75,7 +75,7 @@ std::vector<std::string> Windows(const std::vector<std::u16string>& lines, const
 struct DetectionCase {
     const char* name;
     Encoder encode;
-    std::set<std::string> right; // the names that read the bytes as they were written
+    std::set<codepage::Encoding> right; // the encodings that read the bytes as they were written
 };
 
 TEST(DetectCorpus, NamesTheEncodingOfNinetyNineInAHundredFilesFrom200Bytes)
@@ -86,10 +86,12 @@ TEST(DetectCorpus, NamesTheEncodingOfNinetyNineInAHundredFilesFrom200Bytes)
         return [&codecs, codec](std::u16string_view text) { return codecs.Encode(codec, text); };
     };
     const std::vector<DetectionCase> cases{
-        {"UTF-8", in(repair::Codec::Utf8), {"UTF-8"}},
-        {"UTF-16LE", [](std::u16string_view text) { return std::optional(Utf16Le(text)); }, {"UTF-16LE"}},
-        {"GBK", in(repair::Codec::Gbk), {"GB2312", "GBK", "GB18030"}},
-        {"Big5", in(repair::Codec::Big5), {"Big5"}},
+        {"UTF-8", in(repair::Codec::Utf8), {codepage::Encoding::Utf8}},
+        {"UTF-16LE", [](std::u16string_view text) { return std::optional(Utf16Le(text)); },
+         {codepage::Encoding::Utf16Le}},
+        {"GBK", in(repair::Codec::Gbk),
+         {codepage::Encoding::Gb2312, codepage::Encoding::Gbk, codepage::Encoding::Gb18030}},
+        {"Big5", in(repair::Codec::Big5), {codepage::Encoding::Big5}},
     };
     for (const DetectionCase& row : cases) {
         std::uint64_t files = 0;

@@ -84,7 +84,7 @@ std::string NameOf(const std::vector<Step>& chain)
 {
     std::string name;
     for (const Step& step : chain)
-        name += std::string(name.empty() ? "" : "Then") + ShortName(step.bytes) + "As" + ShortName(step.readAs);
+        name += std::string(name.empty() ? "" : "Then") + codepage::NameOf(step.bytes) + "As" + codepage::NameOf(step.readAs);
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
 }

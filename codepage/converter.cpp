@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "codepage/converter.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <unicode/localpointer.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+
+#include "codepage/gb18030_2022.h"
+
+namespace quwei::codepage {
+namespace {
+
+// What the to-Unicode callback does with a sequence that forms no character.
+struct Unreadable {
+    bool loneEuro = false;   // GB 18030's 80 reads as the euro sign
+    bool substitute = false; // false: the conversion stops at it
+    std::uint64_t count = 0; // those substituted
+};
+
+void OnUnreadable(const void* context, UConverterToUnicodeArgs* args, const char* units, int32_t length,
+                  UConverterCallbackReason reason, UErrorCode* status)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    auto& unreadable = *static_cast<Unreadable*>(const_cast<void*>(context));
+    if (unreadable.loneEuro && length == 1 && units[0] == kLoneEuroByte) {
+        *status = U_ZERO_ERROR;
+        ucnv_cbToUWriteUChars(args, &kEuro, 1, 0, status);
+        return;
+    }
+    if (!unreadable.substitute)
+        return;
+    ++unreadable.count;
+    UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, reason, status);
+}
+
+int32_t Length(std::size_t size)
+{
+    if (size > INT32_MAX / 4)
+        throw std::length_error("text too long to convert");
+    return static_cast<int32_t>(size);
+}
+
+// The text as ICU must be given it to write it as GB 18030-2022 does.
+std::u16string ForIcu2022(std::u16string_view text)
+{
+    std::u16string given(text);
+    for (char16_t& unit : given)
+        unit = Written2022(unit).value_or(unit);
+    return given;
+}
+
+// Text ICU read from GB 18030, from `from` on, as GB 18030-2022 reads it.
+void CorrectTo2022(std::u16string& text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+        text[i] = Read2022(text[i]).value_or(text[i]);
+}
+
+} // namespace
+
+struct Converter::Icu {
+    icu::LocalUConverterPointer converter;
+    Unreadable unreadable;
+    bool gb18030 = false; // ICU maps its 2005 edition: the converter corrects it to the 2022 edition
+
+    UConverter* Reset()
+    {
+        ucnv_reset(converter.getAlias());
+        return converter.getAlias();
+    }
+};
+
+Converter::Converter(Encoding encoding) : icu_(std::make_unique<Icu>())
+{
+    icu_->gb18030 = encoding == Encoding::Gb18030;
+    icu_->unreadable.loneEuro = icu_->gb18030;
+    const char* const name = RowOf(encoding).converter;
+    UErrorCode status = U_ZERO_ERROR;
+    icu_->converter.adoptInstead(ucnv_open(name, &status));
+    ucnv_setFromUCallBack(icu_->converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(icu_->converter.getAlias(), OnUnreadable, &icu_->unreadable, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot open the ") + name + " converter: " + u_errorName(status));
+}
+
+Converter::~Converter() = default;
+Converter::Converter(Converter&&) noexcept = default;
+Converter& Converter::operator=(Converter&&) noexcept = default;
+
+std::optional<std::string> Converter::Encode(std::u16string_view given)
+{
+    const bool correct = icu_->gb18030 && std::ranges::any_of(given, [](char16_t unit) {
+                             return Written2022(unit).has_value();
+                         });
+    const std::u16string corrected = correct ? ForIcu2022(given) : std::u16string();
+    const std::u16string_view text = correct ? std::u16string_view(corrected) : given;
+    // No encoding of the table needs more than four bytes for a UTF-16 unit.
+    std::string bytes(4 * text.size(), '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_fromUChars(icu_->Reset(), bytes.data(), Length(bytes.size()), text.data(),
+                                            Length(text.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(written));
+    return bytes;
+}
+
+Converter::Decoding Converter::Decode(std::string_view bytes)
+{
+    icu_->unreadable.substitute = false;
+    // No encoding of the table gives more than one UTF-16 unit for each byte.
+    std::u16string text(bytes.size(), u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written = ucnv_toUChars(icu_->Reset(), text.data(), Length(text.size()), bytes.data(),
+                                          Length(bytes.size()), &status);
+    if (status == U_INVALID_CHAR_FOUND)
+        return {Decoding::Kind::Unmapped, {}};
+    if (U_FAILURE(status))
+        return {Decoding::Kind::Malformed, {}};
+    text.resize(static_cast<std::size_t>(written));
+    if (icu_->gb18030)
+        CorrectTo2022(text, 0);
+    return {Decoding::Kind::Text, std::move(text)};
+}
+
+void Converter::Read(std::string_view bytes, bool last, std::u16string& text)
+{
+    icu_->unreadable.substitute = true;
+    const std::size_t start = text.size();
+    const char* source = bytes.data();
+    const char* const end = bytes.data() + bytes.size();
+    for (;;) {
+        const std::size_t had = text.size();
+        text.resize(had + static_cast<std::size_t>(end - source) + 16);
+        UChar* target = text.data() + had;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(icu_->converter.getAlias(), &target, text.data() + text.size(), &source, end, nullptr, last,
+                       &status);
+        text.resize(static_cast<std::size_t>(target - text.data()));
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+    }
+    if (icu_->gb18030)
+        CorrectTo2022(text, start);
+}
+
+std::uint64_t Converter::Invalid() const { return icu_->unreadable.count; }
+
+} // namespace quwei::codepage
