@@ -53,7 +53,9 @@ std::optional<std::string> Encode(Encoding encoding, char32_t c)
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written = ucnv_fromUChars(Converter(encoding), bytes, sizeof bytes, units.data(),
                                             static_cast<int32_t>(units.size()), &status);
-    if (U_FAILURE(status))
+    // ICU drops a default-ignorable character that the code page lacks (U+200E in Big5) instead
+    // of failing: no bytes is no encoding.
+    if (U_FAILURE(status) || written == 0)
         return std::nullopt;
     return std::string(bytes, static_cast<std::size_t>(written));
 }
