@@ -71,6 +71,22 @@ void CountInvalid(const void* context, UConverterToUnicodeArgs* args, const char
     UCNV_TO_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, reason, status);
 }
 
+// Past this many bytes, a detection that is settled reads no further.
+constexpr std::uint64_t kJudged = 1 << 20;
+constexpr double kMostCertain = 0.99;
+
+// How sure a lead of `margin` over the runner-up makes the choice, 0 to kMostCertain.
+double Certainty(double margin) { return std::clamp(margin / (margin + 2.0), 0.0, kMostCertain); }
+
+// The encoding a byte order mark at the start names, or "".
+std::string BomEncoding(std::string_view head)
+{
+    return head.starts_with("\xEF\xBB\xBF") ? "UTF-8"
+           : head.starts_with("\xFF\xFE")   ? "UTF-16LE"
+           : head.starts_with("\xFE\xFF")   ? "UTF-16BE"
+                                             : "";
+}
+
 double Share(std::uint64_t part, std::uint64_t other)
 {
     return part + other == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(part + other);
@@ -166,6 +182,7 @@ void Detector::Feed(std::string_view bytes)
 {
     if (head_.size() < 3)
         head_ += bytes.substr(0, 3 - head_.size());
+    fed_ += bytes.size();
     anyNonAscii_ = anyNonAscii_ || std::ranges::any_of(bytes, [](char c) {
                        return c == '\0' || static_cast<unsigned char>(c) >= 0x80;
                    });
@@ -173,21 +190,36 @@ void Detector::Feed(std::string_view bytes)
         candidate->Read(bytes, false);
 }
 
-Detection Detector::Finish()
+bool Detector::Settled() const
 {
-    for (const auto& candidate : candidates_)
-        candidate->Read({}, true);
+    if (fed_ < kJudged || !anyNonAscii_)
+        return false;
+    const std::vector<const Candidate*> ranked = Ranked();
+    const Candidate& leading = *ranked.front();
+    // A byte order mark that names another encoding is weighed at the end.
+    const std::string bom = BomEncoding(head_);
+    if (leading.invalid > 0 || (!bom.empty() && bom != leading.encoding))
+        return false;
+    return Certainty(ranked[1]->Cost() - leading.Cost()) >= kMostCertain;
+}
+
+std::vector<const Detector::Candidate*> Detector::Ranked() const
+{
     std::vector<const Candidate*> ranked;
     for (const auto& candidate : candidates_)
         ranked.push_back(candidate.get());
     std::ranges::stable_sort(ranked, {}, &Candidate::Cost);
+    return ranked;
+}
+
+Detection Detector::Finish()
+{
+    for (const auto& candidate : candidates_)
+        candidate->Read({}, true);
+    const std::vector<const Candidate*> ranked = Ranked();
 
     Detection detection;
-    const std::string_view head = head_;
-    const std::string bom = head.starts_with("\xEF\xBB\xBF") ? "UTF-8"
-                            : head.starts_with("\xFF\xFE")   ? "UTF-16LE"
-                            : head.starts_with("\xFE\xFF")   ? "UTF-16BE"
-                                                             : "";
+    const std::string bom = BomEncoding(head_);
     const Candidate* chosen = ranked.front();
     const Candidate* marked = bom.empty() ? nullptr : *std::ranges::find(ranked, bom, &Candidate::encoding);
     // A byte order mark settles it, unless the bytes after it are not of its encoding.
@@ -215,7 +247,7 @@ Detection Detector::Finish()
     if (detection.bom || !anyNonAscii_)
         detection.confidence = chosen->invalid == 0 ? 1.0 : 0.5;
     else
-        detection.confidence = std::clamp(margin / (margin + 2.0), 0.0, 0.99) * (chosen->invalid == 0 ? 1.0 : 0.5);
+        detection.confidence = Certainty(margin) * (chosen->invalid == 0 ? 1.0 : 0.5);
     return detection;
 }
 
