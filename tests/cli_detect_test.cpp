@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,21 @@ TEST(DetectLongInput, DecodesAllOfItOrNothing)
     const Result refused = Quwei({"detect", "--decode"}, bytes + "\x81");
     EXPECT_EQ(refused.code, kExitUsage);
     EXPECT_EQ(refused.out, "");
+}
+
+TEST(DetectDecode, SaysSoWhenStandardInputCannotBeKept)
+{
+    const char* const before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", "/nonexistent-quwei-folder", 1);
+    const Result result = Quwei({"detect", "--decode"}, Bytes(repair::Codec::Big5, kTraditional));
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quwei: cannot keep standard input to decode it: No such file or directory\n");
 }
 
 TEST(DetectFiles, OneLineEachAndAMissingFileNamed)
