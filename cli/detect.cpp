@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -26,7 +28,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kPiece = 1 << 16;
 
-// Reads the input to its end, handing each piece on; gives errno when a read failed.
+// Reads the input, handing each piece on, to its end or until `each` gives false; gives errno
+// when a read failed.
 template <typename Each>
 int ReadAll(const Input& input, Each&& each)
 {
@@ -35,11 +38,56 @@ int ReadAll(const Input& input, Each&& each)
         const std::ptrdiff_t got = input(piece.data(), piece.size());
         if (got < 0)
             return errno;
-        if (got == 0)
+        if (got == 0 || !each(std::string_view(piece.data(), static_cast<std::size_t>(got))))
             return 0;
-        each(std::string_view(piece.data(), static_cast<std::size_t>(got)));
     }
 }
+
+// Standard input cannot be read twice: to be decoded, it is kept in a temporary file, unlinked
+// at once so that nothing is left behind, whatever its size.
+class Spool {
+public:
+    Spool()
+    {
+        const char* dir = std::getenv("TMPDIR");
+        std::string path = std::string(dir && *dir ? dir : "/tmp") + "/quwei-XXXXXX";
+        fd_ = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            error_ = errno;
+        else
+            ::unlink(path.c_str());
+    }
+    ~Spool()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    void Write(std::string_view bytes)
+    {
+        while (error_ == 0 && !bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written < 0 && errno != EINTR)
+                error_ = errno;
+            else if (written > 0)
+                bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+    // errno of the first failure to keep the bytes, or 0.
+    int Error() const { return error_; }
+    // The bytes kept, from the start.
+    Input Reader()
+    {
+        ::lseek(fd_, 0, SEEK_SET);
+        return DescriptorInput(fd_);
+    }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
 
 // A file's input, or standard input's, for as long as it is open.
 class Source {
@@ -146,16 +194,24 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
             code = CannotRead(err, shown, errno);
             continue;
         }
-        // Standard input cannot be read twice: to be decoded, it is kept.
-        std::string kept;
+        std::optional<Spool> spool;
+        if (decode && name == "-")
+            spool.emplace();
         repair::Detector detector;
+        // Text to be decoded is read to its end, so that nothing is written unless all of it reads cleanly.
         const int error = ReadAll(source->Read(), [&](std::string_view piece) {
             detector.Feed(piece);
-            if (decode && name == "-")
-                kept += piece;
+            if (spool)
+                spool->Write(piece);
+            return decode || !detector.Settled();
         });
         if (error != 0) {
             code = CannotRead(err, shown, error);
+            continue;
+        }
+        if (spool && spool->Error() != 0) {
+            err << "quwei: cannot keep " << shown << " to decode it: " << std::strerror(spool->Error()) << '\n';
+            code = kExitFailure;
             continue;
         }
         const repair::Detection detection = detector.Finish();
@@ -173,12 +229,12 @@ int Detect(std::span<const std::string> files, bool decode, bool json, const Inp
         err << "quwei: " << shown << ": " << codepage::TitleOf(detection.encoding)
             << (detection.bom ? " with BOM" : "") << ", confidence " << Fixed(detection.confidence) << '\n';
         Decoder decoder(detection);
-        if (name == "-") {
-            decoder.Write(kept, true, out);
-            continue;
-        }
-        source.emplace(name, standardInput);
-        const int again = ReadAll(source->Read(), [&](std::string_view piece) { decoder.Write(piece, false, out); });
+        if (!spool)
+            source.emplace(name, standardInput);
+        const int again = ReadAll(spool ? spool->Reader() : source->Read(), [&](std::string_view piece) {
+            decoder.Write(piece, false, out);
+            return true;
+        });
         decoder.Write({}, true, out);
         if (again != 0)
             code = CannotRead(err, shown, again);

@@ -33,7 +33,15 @@ std::u16string Utf16(char32_t c)
     return {units, static_cast<std::size_t>(length)};
 }
 
-std::optional<std::string> Encode(Encoding encoding, char32_t c) { return ConverterOf(encoding).Encode(Utf16(c)); }
+std::optional<std::string> Encode(Encoding encoding, char32_t c)
+{
+    std::optional<std::string> bytes = ConverterOf(encoding).Encode(Utf16(c));
+    // ICU drops a default-ignorable character that the code page lacks (U+200E in Big5) instead
+    // of failing: no bytes is no encoding.
+    if (bytes && bytes->empty())
+        return std::nullopt;
+    return bytes;
+}
 
 Decoded DecodeOne(Encoding encoding, std::string_view bytes)
 {

@@ -4,25 +4,17 @@
 // UTF-8 reader of whole texts agrees with ICU's converter.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "codepage/codepage.h"
 #include "codepage/utf8.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace quwei::codepage;
-
-void Require(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
+using quwei::fuzz::Require;
 
 bool IsGridByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xFE; }
 

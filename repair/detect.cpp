@@ -28,6 +28,22 @@ const codepage::Repertoire& Cp936()
     return repertoire;
 }
 
+// Past this many bytes, a detection that is settled reads no further.
+constexpr std::uint64_t kJudged = 1 << 20;
+constexpr double kMostCertain = 0.99;
+
+// How sure a lead of `margin` over the runner-up makes the choice, 0 to kMostCertain.
+double Certainty(double margin) { return std::clamp(margin / (margin + kHalfConfidenceMargin), 0.0, kMostCertain); }
+
+// The encoding a byte order mark at the start names.
+std::optional<codepage::Encoding> BomEncoding(std::string_view head)
+{
+    return head.starts_with("\xEF\xBB\xBF") ? std::optional(codepage::Encoding::Utf8)
+           : head.starts_with("\xFF\xFE")   ? std::optional(codepage::Encoding::Utf16Le)
+           : head.starts_with("\xFE\xFF")   ? std::optional(codepage::Encoding::Utf16Be)
+                                             : std::nullopt;
+}
+
 double Share(std::uint64_t part, std::uint64_t other)
 {
     return part + other == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(part + other);
@@ -96,6 +112,7 @@ void Detector::Feed(std::string_view bytes)
 {
     if (head_.size() < 3)
         head_ += bytes.substr(0, 3 - head_.size());
+    fed_ += bytes.size();
     anyNonAscii_ = anyNonAscii_ || std::ranges::any_of(bytes, [](char c) {
                        return c == '\0' || static_cast<unsigned char>(c) >= 0x80;
                    });
@@ -103,22 +120,36 @@ void Detector::Feed(std::string_view bytes)
         candidate->Read(bytes, false);
 }
 
-Detection Detector::Finish()
+bool Detector::Settled() const
 {
-    for (const auto& candidate : candidates_)
-        candidate->Read({}, true);
+    if (fed_ < kJudged || !anyNonAscii_)
+        return false;
+    const std::vector<const Candidate*> ranked = Ranked();
+    const Candidate& leading = *ranked.front();
+    // A byte order mark that names another encoding is weighed at the end.
+    const std::optional<codepage::Encoding> bom = BomEncoding(head_);
+    if (leading.Invalid() > 0 || (bom && *bom != leading.encoding))
+        return false;
+    return Certainty(ranked[1]->Cost() - leading.Cost()) >= kMostCertain;
+}
+
+std::vector<const Detector::Candidate*> Detector::Ranked() const
+{
     std::vector<const Candidate*> ranked;
     for (const auto& candidate : candidates_)
         ranked.push_back(candidate.get());
     std::ranges::stable_sort(ranked, {}, &Candidate::Cost);
+    return ranked;
+}
+
+Detection Detector::Finish()
+{
+    for (const auto& candidate : candidates_)
+        candidate->Read({}, true);
+    const std::vector<const Candidate*> ranked = Ranked();
 
     Detection detection;
-    const std::string_view head = head_;
-    const std::optional<codepage::Encoding> bom =
-        head.starts_with("\xEF\xBB\xBF") ? std::optional(codepage::Encoding::Utf8)
-        : head.starts_with("\xFF\xFE")   ? std::optional(codepage::Encoding::Utf16Le)
-        : head.starts_with("\xFE\xFF")   ? std::optional(codepage::Encoding::Utf16Be)
-                                         : std::nullopt;
+    const std::optional<codepage::Encoding> bom = BomEncoding(head_);
     const Candidate* chosen = ranked.front();
     const Candidate* marked = bom ? *std::ranges::find(ranked, *bom, &Candidate::encoding) : nullptr;
     // A byte order mark settles it, unless the bytes after it are not of its encoding.
@@ -147,8 +178,7 @@ Detection Detector::Finish()
     if (detection.bom || !anyNonAscii_)
         detection.confidence = chosen->Invalid() == 0 ? 1.0 : 0.5;
     else
-        detection.confidence =
-            std::clamp(margin / (margin + kHalfConfidenceMargin), 0.0, 0.99) * (chosen->Invalid() == 0 ? 1.0 : 0.5);
+        detection.confidence = Certainty(margin) * (chosen->Invalid() == 0 ? 1.0 : 0.5);
     return detection;
 }
 

@@ -42,12 +42,18 @@ public:
     Detector& operator=(const Detector&) = delete;
 
     void Feed(std::string_view bytes);
+    // Whether more bytes would hardly change the verdict: past the first MiB, one reading is
+    // clean and leads the rest as far as the confidence can show.
+    bool Settled() const;
     Detection Finish();
 
 private:
     struct Candidate;
+    // The readings, the one that looks most right first.
+    std::vector<const Candidate*> Ranked() const;
     std::vector<std::unique_ptr<Candidate>> candidates_;
     std::string head_; // the first bytes, for a byte order mark
+    std::uint64_t fed_ = 0;
     bool anyNonAscii_ = false;
 };
 

@@ -28,6 +28,8 @@ build-bench/bench/command_bench 51 "$results"/command.json
 python3 tests/make_corpus.py build-bench/corpus
 build-bench/bench/repair_bench build-bench/corpus 21 "$results"/repair.json
 python3 bench/detect_bench.py build-bench/corpus build-bench/cli/quwei "$results"/repair.json
+# Peak memory of check, repair and detect on 300 MB of that text, in lines and as one line.
+python3 bench/memory.py build-bench/corpus build-bench/cli/quwei build-bench/memory "$results"/repair.json
 
 python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json \
     "$results"/command.json

@@ -160,6 +160,16 @@ TEST(ShowCodes, TheFourFromElsewhereAreRight)
     EXPECT_EQ(url, "a-.~%20%2F");
 }
 
+// ICU's converter writes nothing for a default-ignorable character its code page lacks.
+TEST(ShowCodes, AnIgnorableCharacterBig5LacksHasNoBig5Bytes)
+{
+    for (const std::string text : {"\u200E", "\u2060", "\u00AD"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(JsonLines(Quwei({"--json", "show", text}).out).at(0)["big5"], nullptr);
+        EXPECT_NE(Quwei({"show", "--all", text}).out.find("  Big5      none (not in code page 950)\n"), std::string::npos);
+    }
+}
+
 std::string WithoutBlanks(std::string text)
 {
     std::erase(text, ' ');

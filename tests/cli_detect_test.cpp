@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,62 @@ TEST(DetectDecode, WritesNothingForBytesNoEncodingReadsCleanly)
     EXPECT_EQ(result.code, kExitUsage);
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.starts_with("quwei: standard input reads cleanly in no encoding: as ")) << result.err;
+}
+
+// A few MiB of GB 2312 text: long enough to be judged before its end.
+std::string LongText()
+{
+    std::string text;
+    while (text.size() < (4u << 20))
+        text += kSimplified + "\n";
+    return text;
+}
+
+TEST(DetectLongInput, ReadsOnlyUntilTheEncodingIsSettled)
+{
+    const std::string bytes = Bytes(repair::Codec::Gbk, LongText());
+    codepage::TextReader reader(bytes);
+    std::size_t read = 0;
+    const Input counted = [&](char* into, std::size_t capacity) {
+        const std::ptrdiff_t got = reader(into, capacity);
+        read += static_cast<std::size_t>(got);
+        return got;
+    };
+    const char* const argv[] = {"quwei", "detect"};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(cli::Run(2, argv, counted, out, err), kExitFilled) << err.str();
+    EXPECT_TRUE(out.str().starts_with("-: GB 2312, confidence 0.99; 0 invalid sequences")) << out.str();
+    EXPECT_GE(read, 1u << 20);
+    EXPECT_LT(read, bytes.size());
+}
+
+TEST(DetectLongInput, DecodesAllOfItOrNothing)
+{
+    const std::string text = LongText();
+    const std::string bytes = Bytes(repair::Codec::Gbk, text);
+    const Result decoded = Quwei({"detect", "--decode"}, bytes);
+    EXPECT_EQ(decoded.code, kExitFilled) << decoded.err;
+    EXPECT_TRUE(decoded.out == text) << "the decoded text differs";
+    // Bytes no encoding reads, after the part that would have settled it.
+    const Result refused = Quwei({"detect", "--decode"}, bytes + "\x81");
+    EXPECT_EQ(refused.code, kExitUsage);
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST(DetectDecode, SaysSoWhenStandardInputCannotBeKept)
+{
+    const char* const before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", "/nonexistent-quwei-folder", 1);
+    const Result result = Quwei({"detect", "--decode"}, Bytes(repair::Codec::Big5, kTraditional));
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quwei: cannot keep standard input to decode it: No such file or directory\n");
 }
 
 TEST(DetectFiles, OneLineEachAndAMissingFileNamed)

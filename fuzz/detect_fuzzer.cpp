@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// `quwei detect` on any bytes: the detection is the same wherever the reads end, its confidence
+// lies in 0 to 1, and --decode writes valid UTF-8 exactly when the bytes read cleanly.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string_view>
+
+#include "cli/detect.h"
+#include "cli/quwei.h"
+#include "fuzz/fuzz_support.h"
+#include "repair/detect.h"
+
+namespace {
+
+using namespace quwei;
+using fuzz::Require;
+
+bool SameReadings(const repair::Detection& a, const repair::Detection& b)
+{
+    if (a.readings.size() != b.readings.size())
+        return false;
+    for (std::size_t i = 0; i < a.readings.size(); ++i) {
+        const repair::Reading& x = a.readings[i];
+        const repair::Reading& y = b.readings[i];
+        if (x.encoding != y.encoding || x.invalid != y.invalid || x.score != y.score)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    repair::Detector whole;
+    whole.Feed(bytes);
+    const repair::Detection once = whole.Finish();
+
+    repair::Detector pieces;
+    fuzz::PieceInput input(bytes, data[0]);
+    char piece[64];
+    for (std::ptrdiff_t got = input(piece, sizeof piece); got > 0; got = input(piece, sizeof piece))
+        pieces.Feed(std::string_view(piece, static_cast<std::size_t>(got)));
+    const repair::Detection inPieces = pieces.Finish();
+
+    Require(once.encoding == inPieces.encoding && once.bom == inPieces.bom && once.invalid == inPieces.invalid &&
+                once.regions == inPieces.regions && once.confidence == inPieces.confidence &&
+                SameReadings(once, inPieces),
+            "the detection depends on where the reads end");
+    Require(once.confidence >= 0 && once.confidence <= 1, "the confidence is outside 0 to 1");
+    Require(repair::ConverterName(once.encoding) != nullptr, "the encoding found has no converter");
+
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::Detect({}, true, false, fuzz::PieceInput(bytes, data[0]), out, err);
+    Require((code == cli::kExitUsage) == (once.invalid > 0), "decoding refused clean bytes or took unclean ones");
+    Require(fuzz::IsUtf8(out.str()), "the decoded text is ill-formed UTF-8");
+    return 0;
+}
