@@ -189,10 +189,10 @@ int LeftOver(const ConversionCall& command, const std::vector<std::string>& rest
             << " --help lists them; write -- before an operand that starts with -)\n";
         return kExitUsage;
     }
-    std::string names;
+    err << "quwei: " << command.name << " takes";
     for (std::size_t i = 0; i < command.conversion.sources.size(); ++i)
-        names += (i ? " " : "") + std::string(command.operands[i].name);
-    err << "quwei: " << command.name << " takes " << names << " and no more, as quwei " << command.name << ' '
+        err << ' ' << command.operands[i].name;
+    err << " and no more, as quwei " << command.name << ' '
         << command.example << ": " << Joined(rest, " ") << " is left over\n";
     return kExitUsage;
 }
