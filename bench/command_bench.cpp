@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench/processes.h"
+#include "processes.h"
 
 namespace {
 

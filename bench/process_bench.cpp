@@ -15,7 +15,7 @@
 
 #include <signal.h>
 
-#include "bench/processes.h"
+#include "processes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench/processes.h"
-#include "tests/support/repair_accuracy.h"
+#include "processes.h"
+#include "support/repair_accuracy.h"
 
 namespace {
 

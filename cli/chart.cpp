@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/chart.h"
+#include "chart.h"
 
 #include <array>
 #include <cerrno>

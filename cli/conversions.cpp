@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/conversions.h"
+#include "conversions.h"
 
 #include <algorithm>
 #include <array>

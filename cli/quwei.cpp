@@ -15,10 +15,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/chart.h"
+#include "chart.h"
 #include "cli/check.h"
 #include "cli/command.h"
-#include "cli/conversions.h"
+#include "conversions.h"
 #include "cli/detect.h"
 #include "cli/repair.h"
 #include "cli/show.h"

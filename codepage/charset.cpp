@@ -9,7 +9,7 @@
 #include <unicode/utf8.h>
 
 #include "codepage/codepage.h"
-#include "codepage/icu.h"
+#include "icu.h"
 #include "codepage/utf8.h"
 
 namespace quwei::codepage {

@@ -9,7 +9,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
-#include "codepage/icu.h"
+#include "icu.h"
 
 namespace quwei::codepage {
 namespace {

@@ -9,7 +9,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
-#include "codepage/gb18030_2022.h"
+#include "gb18030_2022.h"
 
 namespace quwei::codepage {
 namespace {

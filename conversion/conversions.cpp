@@ -9,7 +9,7 @@
 #include "conversion/fillfields.h"
 #include "conversion/grid.h"
 #include "conversion/hexpair.h"
-#include "conversion/messages.h"
+#include "messages.h"
 #include "conversion/runtime.h"
 
 namespace quwei {

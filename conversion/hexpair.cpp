@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "conversion/hexpair.h"
 
-#include "conversion/messages.h"
+#include "messages.h"
 
 namespace quwei {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "dictionary/entry.h"
+#include "entry.h"
 
 namespace quwei::dictionary {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dictionary/entry.h"
+#include "entry.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "dictionary/table.h"
+#include "table.h"
 
 // Reading the table: what the facts and the look-ups share.
 namespace quwei::dictionary::entry {

@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "codepage/utf8.h"
-#include "dictionary/entry.h"
+#include "entry.h"
 
 namespace quwei::dictionary {
 namespace {

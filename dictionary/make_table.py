@@ -285,7 +285,7 @@ def main(directory, output):
 
     writer = Writer()
     writer.lines += ["// Generated from Unicode's Unihan database by dictionary/make_table.py: do not edit.",
-                     '#include "dictionary/table.h"', "", "namespace quwei::dictionary::table {", "",
+                     '#include "table.h"', "", "namespace quwei::dictionary::table {", "",
                      f"static_assert(kEntriesPerStart == {ENTRIES_PER_START} && kResidualBias == {RESIDUAL_BIAS});"]
     writer.structs("Run", "kRuns", run_rows)
     writer.structs("RadicalRun", "kRadicalRuns", radical_run_rows)

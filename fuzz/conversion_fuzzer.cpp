@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "conversion/conversions.h"
-#include "tests/support/outcome_check.h"
+#include "support/outcome_check.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "character/description.h"
 #include "codepage/utf8.h"
-#include "mainwindow/mainicon.xpm"
+#include "mainicon.xpm"
 
 TForm1* Form1 = nullptr;
 

@@ -10,7 +10,7 @@
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/utf8.h"
-#include "tests/support/param_name.h"
+#include "support/param_name.h"
 
 namespace quwei::codepage {
 namespace {

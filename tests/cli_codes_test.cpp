@@ -16,8 +16,8 @@
 
 #include "codepage/codepage.h"
 #include "codepage/utf8.h"
-#include "tests/support/param_name.h"
-#include "tests/support/run_quwei.h"
+#include "support/param_name.h"
+#include "support/run_quwei.h"
 
 namespace quwei::cli {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/command_case.h"
-#include "tests/support/param_name.h"
-#include "tests/support/run_quwei.h"
+#include "support/command_case.h"
+#include "support/param_name.h"
+#include "support/run_quwei.h"
 
 namespace quwei::cli {
 namespace {

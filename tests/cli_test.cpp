@@ -14,9 +14,9 @@
 #include "codepage/charset.h"
 #include "codepage/codepage.h"
 #include "codepage/encodings.h"
-#include "tests/support/command_case.h"
-#include "tests/support/param_name.h"
-#include "tests/support/run_quwei.h"
+#include "support/command_case.h"
+#include "support/param_name.h"
+#include "support/run_quwei.h"
 
 namespace quwei::cli {
 namespace {

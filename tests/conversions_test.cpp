@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "conversion/conversions.h"
-#include "tests/support/field_fixture.h"
-#include "tests/support/param_name.h"
+#include "support/field_fixture.h"
+#include "support/param_name.h"
 
 namespace quwei {
 namespace {

@@ -13,7 +13,7 @@
 #include "codepage/utf8.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/lookup.h"
-#include "tests/support/param_name.h"
+#include "support/param_name.h"
 
 // The table against the Unihan files themselves, read here with a reader of the test's own.
 namespace quwei::dictionary {

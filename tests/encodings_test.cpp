@@ -9,7 +9,7 @@
 #include "codepage/codepage.h"
 #include "codepage/converter.h"
 #include "codepage/encodings.h"
-#include "tests/support/param_name.h"
+#include "support/param_name.h"
 
 namespace quwei::codepage {
 namespace {

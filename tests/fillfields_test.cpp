@@ -6,7 +6,7 @@
 
 #include "conversion/conversions.h"
 #include "conversion/fillfields.h"
-#include "tests/support/field_fixture.h"
+#include "support/field_fixture.h"
 
 namespace quwei {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "conversion/conversions.h"
 #include "conversion/fillfields.h"
-#include "tests/support/field_fixture.h"
-#include "tests/support/outcome_check.h"
+#include "support/field_fixture.h"
+#include "support/outcome_check.h"
 
 namespace quwei::testing_support {
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "repair/detect.h"
-#include "tests/support/repair_accuracy.h"
+#include "support/repair_accuracy.h"
 
 namespace quwei::testing_support {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "codepage/codepage.h"
 #include "repair/repair.h"
-#include "tests/support/param_name.h"
+#include "support/param_name.h"
 
 namespace quwei::repair {
 namespace {

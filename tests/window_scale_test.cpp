@@ -8,7 +8,7 @@
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/program.h"
-#include "tests/support/patience.h"
+#include "support/patience.h"
 
 class WindowScaleTest : public QObject {
     Q_OBJECT

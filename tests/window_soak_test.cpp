@@ -12,10 +12,10 @@
 #include "conversion/conversions.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/program.h"
-#include "tests/support/field_fixture.h"
-#include "tests/support/message_boxes.h"
-#include "tests/support/outcome_check.h"
-#include "tests/support/patience.h"
+#include "support/field_fixture.h"
+#include "support/message_boxes.h"
+#include "support/outcome_check.h"
+#include "support/patience.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "mainwindow/Unit1.h"
 #include "mainwindow/program.h"
-#include "tests/support/message_boxes.h"
-#include "tests/support/patience.h"
+#include "support/message_boxes.h"
+#include "support/patience.h"
 
 using quwei::testing_support::MessageBoxes;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/run_quwei.h"
+#include "run_quwei.h"
 
 namespace quwei::testing_support {
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "tests/support/patience.h"
+#include "patience.h"
 
 namespace quwei::testing_support {
 

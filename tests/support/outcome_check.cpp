@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/outcome_check.h"
+#include "outcome_check.h"
 
 #include <algorithm>
 
-#include "tests/support/field_fixture.h"
+#include "field_fixture.h"
 
 namespace quwei::testing_support {
 namespace {
