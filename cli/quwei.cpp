@@ -198,7 +198,7 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
                  "Exit codes: 0 done; 1 a check of the window failed; 2 the call cannot be carried out as given "
                  "(usage, or an input that cannot be read or is not valid UTF-8); 3 the answer is no (no cell, "
                  "characters the set lacks, no match, every line already looked right); 4 quwei itself failed "
-                 "(a converter, memory).",
+                 "(a converter, memory, a scratch file).",
                  "quwei"};
     app.formatter(std::make_shared<Help>());
     bool json = false;

@@ -177,7 +177,7 @@ TEST(DetectDecode, SaysSoWhenStandardInputCannotBeKept)
         ::setenv("TMPDIR", saved.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
-    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.code, kExitFailure);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "quwei: cannot keep standard input to decode it: No such file or directory\n");
 }
