@@ -330,7 +330,9 @@ Action AddRepair(Options& add)
 {
     const auto options = std::make_shared<RepairOptions>();
     add.Add("TEXT", options->text, "the garbled text; none or -, standard input");
-    add.Flag("--explain", options->explain, "for each line the chain, the bytes at each step and the runner-up");
+    add.Flag("--explain", options->explain,
+             "for each line the chain, the bytes at each step, and the signs that score the reading taken and "
+             "the runner-up");
     return {[options](const Call& call) {
                 const RepairForm form = call.json ? RepairForm::Json
                                         : options->explain ? RepairForm::Explain

@@ -13,7 +13,7 @@
 #include "cli/check.h"
 #include "cli/quwei.h"
 #include "codepage/utf8.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "cli/quwei.h"
 #include "cli/show.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "codepage/codepage.h"
 #include "codepage/utf8.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "cli/detect.h"
 #include "cli/quwei.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "repair/detect.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "character/description.h"
 #include "dictionary/lookup.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

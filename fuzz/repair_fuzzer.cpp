@@ -12,7 +12,7 @@
 
 #include "cli/quwei.h"
 #include "cli/repair.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "repair/repair.h"
 
 namespace {

@@ -15,7 +15,8 @@ extern const Command kRepairCommand;
 
 enum class RepairForm {
     Text,    // the repaired text alone
-    Explain, // for each line the chain, the bytes at each step and the runner-up
+    Explain, // for each line the chain, the bytes at each step, and the signs that score the
+             // reading taken and the runner-up
     Json,    // one object a line
 };
 
