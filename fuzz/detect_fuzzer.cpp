@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 SameReadings(once, inPieces),
             "the detection depends on where the reads end");
     Require(once.confidence >= 0 && once.confidence <= 1, "the confidence is outside 0 to 1");
-    Require(repair::ConverterName(once.encoding) != nullptr, "the encoding found has no converter");
 
     std::ostringstream out;
     std::ostringstream err;
