@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // `show`'s code operands (--quwei, --guobiao, --neima, --gb18030, --big5, --codepoint, --utf8):
 // a value is refused exactly when it is malformed, with one line; a character found is shown, and
-// each of its codes, as shown, finds it again.
+// each of its codes, as shown, finds it again (or, in GB 18030, the character it moved to).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (code == object.end() || code->is_null())
             continue;
         const Shown again = Show(other.notation, Operand(other, code->get<std::string>()), cli::ShowForm::Json);
-        Require(again.code == cli::kExitFilled && again.out == json.out, "a code shown does not find its character");
+        Require(again.code == cli::kExitFilled, "a code shown is refused");
+        if (again.out == json.out)
+            continue;
+        // GB 18030-2022 writes the private-use points it moved as their two bytes, which read as the
+        // characters they moved to: those bytes must then be that character's code too.
+        Require(other.notation == Notation::Gb18030 && nlohmann::json::parse(again.out)[other.json] == *code,
+                "a code shown does not find its character");
     }
     return 0;
 }
