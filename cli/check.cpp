@@ -78,11 +78,6 @@ Reason ReasonFor(char32_t c)
     return {"empty-cell-gbk", "a cell GB 2312 leaves empty, filled by GBK, " + bytes};
 }
 
-const char* CharsetName(codepage::Charset charset)
-{
-    return charset == codepage::Charset::Gb2312 ? "GB 2312" : "code page 936";
-}
-
 std::string SuggestionText(const std::vector<character::Variant>& forms)
 {
     std::string text;
@@ -171,9 +166,9 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
     out.flush();
     err << "quwei: " << characters << (characters == 1 ? " character" : " characters") << " checked; ";
     if (findings.List().empty())
-        err << CharsetName(charset) << " holds every one\n";
+        err << codepage::TitleOf(charset) << " holds every one\n";
     else
-        err << findings.List().size() << " distinct not in " << CharsetName(charset) << ", " << occurrences
+        err << findings.List().size() << " distinct not in " << codepage::TitleOf(charset) << ", " << occurrences
             << " in all\n";
     if (code)
         return *code;

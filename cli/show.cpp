@@ -397,7 +397,7 @@ int ShowFound(const Search& search, codepage::Charset charset, ShowForm form, st
         return kExitUsage;
     const std::vector<codepage::GridCharacter> found = character::Select(dictionary::Selection(query), charset);
     if (found.empty()) {
-        err << "quwei: no character of " << (charset == codepage::Charset::Gb2312 ? "GB 2312" : "code page 936")
+        err << "quwei: no character of " << codepage::TitleOf(charset)
             << " matches " << SearchText(search) << '\n';
         return kExitNoCell;
     }

@@ -32,6 +32,9 @@ enum class Charset {
     Cp936,  // every character code page 936 holds
 };
 
+// As people name it: "GB 2312", "code page 936".
+constexpr const char* TitleOf(Charset charset) { return charset == Charset::Gb2312 ? "GB 2312" : "code page 936"; }
+
 // The two bytes of each double-byte character of the set, one after another in the set's order:
 // GB 2312's filled cells in 区位码 order, or every pair code page 936 may map in byte order (those
 // it leaves unmapped decode to U+FFFD).
