@@ -2,7 +2,9 @@
 #include "character/description.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "character/codes.h"
 #include "codepage/codepage.h"
@@ -105,6 +107,28 @@ std::string RadicalsText(const dictionary::Facts& facts)
         radicals.push_back(codepage::Utf8(radical.ideograph) + " (" + radical.Number() + ") + " +
                            std::to_string(radical.residual));
     return Listed(radicals);
+}
+
+std::string TelegraphText(const dictionary::Facts& facts)
+{
+    std::vector<std::string> books;
+    for (const auto& [book, codes] : {std::pair{"mainland ", facts.telegraph.mainland},
+                                      std::pair{"Taiwan ", facts.telegraph.taiwan}}) {
+        if (!codes.empty())
+            books.push_back(book + codes);
+    }
+    return Listed(books);
+}
+
+std::string LevelText(const dictionary::Tgh& tgh)
+{
+    constexpr std::array<const char*, 3> kLevels{"一级", "二级", "三级"};
+    return kLevels.at(static_cast<std::size_t>(tgh.level - 1));
+}
+
+std::string TghText(const dictionary::Facts& facts)
+{
+    return facts.tgh ? LevelText(*facts.tgh) + ' ' + std::to_string(facts.tgh->number) : std::string();
 }
 
 std::vector<codepage::GridCharacter> Select(const dictionary::Selection& selection, codepage::Charset charset)

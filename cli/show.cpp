@@ -50,22 +50,29 @@ std::string Uncelled(const Description& d)
 
 const char* const kEmptyCell = "(a cell GB 2312 leaves empty)";
 
-std::string FirstReading(const Description& d)
+// What the line tells of Unihan after the codes: the first reading, and after a look-up by
+// telegraph code the codes, which say in which code book the character has it.
+enum class Tail { Reading, ReadingAndTelegraph };
+
+std::string TailText(const Description& d, Tail tail)
 {
-    return d.facts.pinyin.empty() ? std::string() : "  拼音 " + d.facts.pinyin.front();
+    std::string text = d.facts.pinyin.empty() ? std::string() : "  拼音 " + d.facts.pinyin.front();
+    if (tail == Tail::ReadingAndTelegraph)
+        text += "  电码 " + character::TelegraphText(d.facts);
+    return text;
 }
 
-void PrintLine(const Description& d, std::ostream& out)
+void PrintLine(const Description& d, Tail tail, std::ostream& out)
 {
     out << Visible(d.c, d.utf8) << "  ";
     if (const std::optional<character::CellCodes>& cell = d.cell) {
         out << "区位码 " << cell->quwei << "  国标码 " << cell->guobiao << "  内码 " << cell->neima << "  区位组 "
             << cell->row << ' ' << cell->cell << "  顺序 " << cell->decimal << ' ' << cell->letters << "  "
             << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << (cell->assigned ? "" : "  ")
-            << (cell->assigned ? "" : kEmptyCell) << FirstReading(d) << '\n';
+            << (cell->assigned ? "" : kEmptyCell) << TailText(d, tail) << '\n';
         return;
     }
-    out << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << "  " << Uncelled(d) << FirstReading(d) << '\n';
+    out << d.CodePoint() << "  UTF-8 " << Hex(d.utf8, " ") << "  " << Uncelled(d) << TailText(d, tail) << '\n';
 }
 
 std::string VariantsText(const std::vector<char32_t>& characters)
@@ -89,6 +96,8 @@ void PrintFacts(const dictionary::Facts& facts, std::ostream& out)
     row("笔画      ", facts.strokes ? std::to_string(*facts.strokes) : "");
     row("仓颉      ", facts.cangjie);
     row("四角号码  ", facts.fourCorner);
+    row("电码      ", character::TelegraphText(facts));
+    row("规范字表  ", character::TghText(facts));
     row("释义      ", facts.definition);
     row("繁体      ", VariantsText(facts.traditional));
     row("简体      ", VariantsText(facts.simplified));
@@ -138,12 +147,16 @@ Json FactsJson(const dictionary::Facts& facts)
         const dictionary::RadicalStrokes& main = facts.radicals.front();
         radical = Json{{"number", main.Number()}, {"char", codepage::Utf8(main.ideograph)}, {"strokes", main.residual}};
     }
+    const Json tgh = facts.tgh ? Json{{"level", character::LevelText(*facts.tgh)}, {"number", facts.tgh->number}}
+                               : Json(nullptr);
     return Json{{"pinyin", facts.pinyin},
                 {"jyutping", facts.jyutping},
                 {"radical", radical},
                 {"strokes", facts.strokes ? Json(*facts.strokes) : Json(nullptr)},
                 {"cangjie", OrNull(facts.cangjie)},
                 {"four_corner", OrNull(facts.fourCorner)},
+                {"telegraph", {{"mainland", OrNull(facts.telegraph.mainland)}, {"taiwan", OrNull(facts.telegraph.taiwan)}}},
+                {"tgh", tgh},
                 {"definition", OrNull(facts.definition)},
                 {"traditional", VariantsJson(facts.traditional)},
                 {"simplified", VariantsJson(facts.simplified)}};
@@ -170,12 +183,12 @@ void PrintJson(const Description& d, std::ostream& out)
 }
 
 // Prints every code of the character; gives whether it is ASCII or has a cell of the grid.
-bool ShowCharacter(char32_t c, std::string_view utf8, ShowForm form, std::ostream& out)
+bool ShowCharacter(char32_t c, std::string_view utf8, ShowForm form, Tail tail, std::ostream& out)
 {
     const Description d = character::Describe(c, utf8);
     switch (form) {
     case ShowForm::Line:
-        PrintLine(d, out);
+        PrintLine(d, tail, out);
         break;
     case ShowForm::All:
         PrintAll(d, out);
@@ -371,6 +384,10 @@ bool ReadSearch(const Search& search, dictionary::Query& query, std::ostream& er
         err << "quwei: --strokes takes a number of strokes from 0 to 99\n";
         return false;
     }
+    if (search.telegraph && !(query.telegraph = dictionary::ReadTelegraph(*search.telegraph))) {
+        err << "quwei: --telegraph takes a telegraph code (中文电码) of four digits, as 1728\n";
+        return false;
+    }
     return true;
 }
 
@@ -378,7 +395,7 @@ std::string SearchText(const Search& search)
 {
     std::string text;
     for (const auto& [option, value] : {std::pair{"--pinyin", search.pinyin}, std::pair{"--radical", search.radical},
-                                        std::pair{"--strokes", search.strokes}}) {
+                                        std::pair{"--strokes", search.strokes}, std::pair{"--telegraph", search.telegraph}}) {
         if (!value)
             continue;
         if (!text.empty())
@@ -402,7 +419,8 @@ int ShowFound(const Search& search, codepage::Charset charset, ShowForm form, st
         return kExitNoCell;
     }
     for (const codepage::GridCharacter& character : found)
-        ShowCharacter(character.c, character.utf8, form, out);
+        ShowCharacter(character.c, character.utf8, form, search.telegraph ? Tail::ReadingAndTelegraph : Tail::Reading,
+                      out);
     return kExitFilled;
 }
 
@@ -415,7 +433,7 @@ int ShowText(const Input& input, std::string_view name, ShowForm form, std::ostr
         return input(into, capacity);
     };
     const codepage::Utf8End end = codepage::ForEachCharacter(readAndFlush, [&](char32_t c, std::string_view utf8) {
-        allInGrid = ShowCharacter(c, utf8, form, out) && allInGrid;
+        allInGrid = ShowCharacter(c, utf8, form, Tail::Reading, out) && allInGrid;
     });
     out.flush();
     switch (end.kind) {
@@ -445,7 +463,7 @@ int ShowCode(Notation notation, std::string_view value, ShowForm form, std::ostr
         err << "quwei: " << value << ' ' << lookup.why << '\n';
         return kExitNoCell;
     }
-    ShowCharacter(lookup.c, codepage::Utf8(lookup.c), form, out);
+    ShowCharacter(lookup.c, codepage::Utf8(lookup.c), form, Tail::Reading, out);
     return kExitFilled;
 }
 
@@ -512,6 +530,8 @@ int ShowTexts(const std::vector<std::string>& texts, const Input& standardInput,
     return code;
 }
 
+const char* const kLookUps = "--pinyin, --radical, --strokes and --telegraph";
+
 // What show's options are given, as the parser leaves them.
 struct ShowOptions {
     std::vector<std::string> texts;
@@ -532,14 +552,13 @@ int RunShow(const ShowOptions& options, const Call& call)
             given.push_back(i);
     }
     const Search& search = options.search;
-    const bool searching = search.pinyin || search.radical || search.strokes;
+    const bool searching = search.pinyin || search.radical || search.strokes || search.telegraph;
     if (searching && (!given.empty() || !options.texts.empty())) {
-        call.err << "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not "
-                    "two of them\n";
+        call.err << "quwei: show takes TEXT, one code or a look-up by " << kLookUps << ", not two of them\n";
         return kExitUsage;
     }
     if (Given(options.charsetOption) && !searching) {
-        call.err << "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n";
+        call.err << "quwei: --charset chooses where " << kLookUps << " look: give one of them\n";
         return kExitUsage;
     }
     if (searching)
@@ -571,8 +590,11 @@ Action AddShow(Options& add)
     add.Add("--radical", search.radical,
             "the characters under this radical: its number (30, 120' for a simplified form), ⼝ or 口", "RADICAL");
     add.Add("--strokes", search.strokes, "the characters of this many strokes; with --radical, beyond it", "N");
-    options->charsetOption = add.Charset(options->charset, "where --pinyin, --radical and --strokes look: gb2312 "
-                                                           "(the default) in 区位码 order, or cp936 in byte order");
+    add.Add("--telegraph", search.telegraph,
+            "the characters of this telegraph code (中文电码), the mainland's or Taiwan's, as 1728", "CODE");
+    options->charsetOption = add.Charset(options->charset, std::string("where ") + kLookUps +
+                                                               " look: gb2312 (the default) in 区位码 order, or cp936 in "
+                                                               "byte order");
     return {[options](const Call& call) { return RunShow(*options, call); }, {}};
 }
 

@@ -12,6 +12,9 @@ using entry::Bytes;
 
 constexpr int kLettersOfCangjie = 5;
 constexpr std::uint32_t kFourCornerDigits = 11; // the fifth digit + 1, or 0 for none
+// The 2013 table numbers its first level, then its second, then its third.
+constexpr int kLastOfFirstLevel = 3500;
+constexpr int kLastOfSecondLevel = 6500;
 
 RadicalStrokes RadicalOf(std::uint16_t radical, int residual)
 {
@@ -73,6 +76,36 @@ std::string FourCorner(Bytes& bytes)
     return codes;
 }
 
+std::string TelegraphCodes(Bytes& bytes)
+{
+    std::string codes;
+    for (std::uint8_t n = bytes.Byte(); n > 0; --n) {
+        char code[16];
+        const int length = std::snprintf(code, sizeof code, "%04u", static_cast<unsigned>(bytes.LittleEndian(2)));
+        if (!codes.empty())
+            codes += ' ';
+        codes.append(code, static_cast<std::size_t>(length));
+    }
+    return codes;
+}
+
+Tgh TghOf(Bytes& bytes)
+{
+    const auto number = static_cast<int>(bytes.LittleEndian(2));
+    return {number <= kLastOfFirstLevel ? 1 : number <= kLastOfSecondLevel ? 2 : 3, number};
+}
+
+void ReadMore(Bytes& bytes, Facts& facts)
+{
+    const std::uint8_t mask = bytes.Byte();
+    if (mask & table::kMainlandTelegraph)
+        facts.telegraph.mainland = TelegraphCodes(bytes);
+    if (mask & table::kTaiwanTelegraph)
+        facts.telegraph.taiwan = TelegraphCodes(bytes);
+    if (mask & table::kTgh)
+        facts.tgh = TghOf(bytes);
+}
+
 std::string Definition(Bytes& bytes)
 {
     const std::uint32_t length = bytes.Leb128();
@@ -114,6 +147,9 @@ void ReadPart(table::Part part, Bytes& bytes, Facts& facts)
         return;
     case table::kSimplified:
         facts.simplified = Variants(bytes);
+        return;
+    case table::kMore:
+        ReadMore(bytes, facts);
         return;
     }
 }

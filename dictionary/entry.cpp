@@ -20,6 +20,19 @@ void SkipEntry(Bytes& bytes)
     }
 }
 
+void SkipTelegraphCodes(Bytes& bytes) { bytes.Skip(2u * bytes.Byte()); }
+
+void SkipMore(Bytes& bytes)
+{
+    const std::uint8_t mask = bytes.Byte();
+    if (mask & table::kMainlandTelegraph)
+        SkipTelegraphCodes(bytes);
+    if (mask & table::kTaiwanTelegraph)
+        SkipTelegraphCodes(bytes);
+    if (mask & table::kTgh)
+        bytes.Skip(2);
+}
+
 } // namespace
 
 std::optional<Entry> EntryOf(char32_t c)
@@ -89,7 +102,25 @@ void SkipPart(table::Part part, Bytes& bytes)
     case table::kDefinition:
         bytes.Skip(bytes.Leb128());
         return;
+    case table::kMore:
+        SkipMore(bytes);
+        return;
     }
+}
+
+std::optional<Bytes> PartAt(Entry entry, table::Part part)
+{
+    std::optional<Bytes> bytes = FactsAt(entry);
+    if (!bytes)
+        return std::nullopt;
+    const std::uint8_t mask = bytes->Byte();
+    if (!(mask & part))
+        return std::nullopt;
+    for (unsigned before = 1; before < part; before <<= 1) {
+        if (mask & before)
+            SkipPart(static_cast<table::Part>(before), *bytes);
+    }
+    return bytes;
 }
 
 Radical MainRadical(Entry entry)

@@ -36,6 +36,9 @@ std::optional<Bytes> FactsAt(Entry entry);
 // Skips one part of the blob that the mask names.
 void SkipPart(table::Part part, Bytes& bytes);
 
+// The entry's facts at one part; nothing when it has not that part.
+std::optional<Bytes> PartAt(Entry entry, table::Part part);
+
 struct Radical {
     std::uint16_t radical; // number << 1 | simplified; 0 for none
     int residual;

@@ -81,9 +81,34 @@ bool ReadLetters(std::string_view text, Syllable& syllable)
     return !syllable.letters.empty();
 }
 
+bool HasTelegraphCode(entry::Entry at, int code)
+{
+    std::optional<entry::Bytes> bytes = entry::PartAt(at, table::kMore);
+    if (!bytes)
+        return false;
+    const std::uint8_t mask = bytes->Byte();
+    bool has = false;
+    for (const table::MorePart book : {table::kMainlandTelegraph, table::kTaiwanTelegraph}) {
+        if (!(mask & book))
+            continue;
+        for (std::uint8_t n = bytes->Byte(); n > 0; --n)
+            has = static_cast<int>(bytes->LittleEndian(2)) == code || has;
+    }
+    return has;
+}
+
 bool MatchesRadical(RadicalNumber wanted, std::uint16_t radical)
 {
     return radical == (wanted.radical << 1 | (wanted.simplified ? 1 : 0));
+}
+
+std::optional<int> Digits(std::string_view text)
+{
+    if (text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
 }
 
 } // namespace
@@ -131,12 +156,10 @@ std::optional<RadicalNumber> ReadRadical(std::string_view text)
 
 std::optional<int> ReadStrokes(std::string_view text)
 {
-    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    int strokes = 0;
-    std::from_chars(text.data(), text.data() + text.size(), strokes);
-    return strokes;
+    return text.empty() || text.size() > 2 ? std::nullopt : Digits(text);
 }
+
+std::optional<int> ReadTelegraph(std::string_view text) { return text.size() == 4 ? Digits(text) : std::nullopt; }
 
 Selection::Selection(const Query& query) : query_(query)
 {
@@ -155,8 +178,8 @@ bool Selection::Matches(char32_t c) const
     if (!at)
         return false;
     if (query_.syllable) {
-        std::optional<entry::Bytes> bytes = entry::FactsAt(*at);
-        if (!bytes || !(bytes->Byte() & table::kPinyin))
+        std::optional<entry::Bytes> bytes = entry::PartAt(*at, table::kPinyin);
+        if (!bytes)
             return false;
         bool reads = false;
         for (std::uint8_t n = bytes->Byte(); n > 0; --n)
@@ -164,6 +187,8 @@ bool Selection::Matches(char32_t c) const
         if (!reads)
             return false;
     }
+    if (query_.telegraph && !HasTelegraphCode(*at, *query_.telegraph))
+        return false;
     if (query_.radical) {
         const entry::Radical main = entry::MainRadical(*at);
         const std::span<const table::MoreRadicalStrokes> more = entry::MoreRadicals(*at);

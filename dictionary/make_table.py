@@ -19,10 +19,13 @@ FIELDS = {
     "IRGSources": ("kRSUnicode", "kTotalStrokes"),
     "Variants": ("kSimplifiedVariant", "kTraditionalVariant"),
     "DictionaryLikeData": ("kCangjie", "kFourCornerCode"),
+    "OtherMappings": ("kMainlandTelegraph", "kTaiwanTelegraph", "kTGH"),
 }
 
 # The bits of an entry's first byte in the blob, in the order its parts follow.
-PINYIN, JYUTPING, CANGJIE, FOUR_CORNER, DEFINITION, TRADITIONAL, SIMPLIFIED = (1 << i for i in range(7))
+PINYIN, JYUTPING, CANGJIE, FOUR_CORNER, DEFINITION, TRADITIONAL, SIMPLIFIED, MORE = (1 << i for i in range(8))
+# The bits of the second mask byte, which MORE brings, in the order their parts follow it.
+MAINLAND_TELEGRAPH, TAIWAN_TELEGRAPH, TGH = (1 << i for i in range(3))
 
 # A look-up by reading reads the entry of every hanzi of the set: with a start for every fourth
 # entry it skips at most three to reach one, for 74 KB more than one in sixteen.
@@ -154,6 +157,28 @@ def variants_of(point, fields, field):
     return [c for c in dict.fromkeys(code_points(fields.get(field, ""))) if c != point]
 
 
+def telegraph_codes(value):
+    """A count, then each four-digit code in two bytes."""
+    codes = value.split()
+    assert all(re.fullmatch(r"\d{4}", code) for code in codes), value
+    return bytes((len(codes),)) + b"".join(int(code).to_bytes(2, "little") for code in codes)
+
+
+def encode_more(fields):
+    """The second mask byte and the parts it names; nothing when there are none."""
+    mask, parts = 0, bytearray()
+    for bit, field in ((MAINLAND_TELEGRAPH, "kMainlandTelegraph"), (TAIWAN_TELEGRAPH, "kTaiwanTelegraph")):
+        if field in fields:
+            mask |= bit
+            parts += telegraph_codes(fields[field])
+    if "kTGH" in fields:
+        match = re.fullmatch(r"2013:(\d{1,4})", fields["kTGH"])
+        assert match, fields["kTGH"]
+        mask |= TGH
+        parts += int(match[1]).to_bytes(2, "little")
+    return bytes((mask,)) + parts if mask else b""
+
+
 def encode_entry(point, fields, numbers):
     """An entry's facts besides radical and strokes: the mask byte, then each part it names."""
     mask, parts = 0, bytearray()
@@ -177,6 +202,10 @@ def encode_entry(point, fields, numbers):
         if variants:
             mask |= bit
             parts += bytes((len(variants),)) + b"".join(c.to_bytes(3, "little") for c in variants)
+    more = encode_more(fields)
+    if more:
+        mask |= MORE
+        parts += more
     return bytes((mask,)) + parts if mask else b""
 
 

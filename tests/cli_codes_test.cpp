@@ -237,6 +237,8 @@ TEST(ShowCodes, AllPrintsEveryCodeLabelled)
                           "  笔画      10\n"
                           "  仓颉      RNLR\n"
                           "  四角号码  6102.0\n"
+                          "  电码      mainland 0759\n"
+                          "  规范字表  一级 1915\n"
                           "  释义      exclamatory particle\n"
                           "€  U+20AC  EURO SIGN\n"
                           "  GB 2312   not in GB 2312; code page 936 (GBK) bytes 80\n"

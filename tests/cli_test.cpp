@@ -323,16 +323,19 @@ INSTANTIATE_TEST_SUITE_P(
          R"("gb2312":true,"assigned":true,"quwei":"1601","guobiao":"3021","neima":"B0A1","row":"10","cell":"01",)"
          R"("decimal":"1410","letters":"CCG","pinyin":["a","ā","è","á","ǎ","à"],"jyutping":["aa1"],)"
          R"("radical":{"number":"30","char":"口","strokes":8},"strokes":10,"cangjie":"RNLR","four_corner":"6102.0",)"
+         R"("telegraph":{"mainland":"0759","taiwan":null},"tgh":{"level":"一级","number":1915},)"
          R"("definition":"exclamatory particle","traditional":[],"simplified":[]})" "\n"
          R"({"char":"丂","codepoint":"U+4E02","utf8":"E4 B8 82","utf16":"4E02","gb18030":"81 40","big5":null,)"
          R"("name":"CJK UNIFIED IDEOGRAPH-4E02","c_escape":"\\u4E02","html":"&#x4E02;","url":"%E4%B8%82",)"
          R"("gb2312":false,"cp936":"8140","pinyin":["kǎo","qiǎo","yú"],"jyutping":["haau2"],)"
          R"("radical":{"number":"1","char":"一","strokes":1},"strokes":2,"cangjie":"MVS","four_corner":null,)"
+         R"("telegraph":{"mainland":null,"taiwan":null},"tgh":null,)"
          R"("definition":"obstruction of breath (qi) as it seeks release; variant of other characters",)"
          R"("traditional":[],"simplified":[]})" "\n"
          R"({"char":"😀","codepoint":"U+1F600","utf8":"F0 9F 98 80","utf16":"D83D DE00","gb18030":"94 39 FC 36",)"
          R"("big5":null,"name":"GRINNING FACE","c_escape":"\\U0001F600","html":"&#x1F600;","url":"%F0%9F%98%80",)"
-         R"("gb2312":false,"cp936":null,"pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n"),
+         R"("gb2312":false,"cp936":null,"pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,)"
+         R"("telegraph":{"mainland":null,"taiwan":null},"tgh":null,"definition":null,"traditional":[],"simplified":[]})" "\n"),
     }),
     testing_support::ByName{});
 
@@ -377,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
          "  笔画      4\n"
          "  仓颉      L\n"
          "  四角号码  5000.6\n"
+         "  电码      mainland 0022, Taiwan 0022\n"
+         "  规范字表  一级 113\n"
          "  释义      central; center, middle; in the midst of; hit (target); attain\n"),
         Shows("SimplifiedWithItsTraditional", {"show", "--all", "号"}, kExitFilled,
          "号  U+53F7  CJK UNIFIED IDEOGRAPH-53F7\n"
@@ -398,6 +403,8 @@ INSTANTIATE_TEST_SUITE_P(
          "  笔画      5\n"
          "  仓颉      RMVS\n"
          "  四角号码  6020.7\n"
+         "  电码      mainland 5714\n"
+         "  规范字表  一级 243\n"
          "  释义      mark, sign; symbol; number\n"
          "  繁体      號 (not in GB 2312)\n"),
         Shows("TraditionalWithItsSimplified", {"show", "--all", "號"}, kExitNoCell,
@@ -416,6 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  笔画      13\n"
          "  仓颉      RSYPU\n"
          "  四角号码  6121.1\n"
+         "  电码      Taiwan 5714\n"
          "  释义      mark, sign; symbol; number\n"
          "  简体      号 (区位码 2637)\n"),
         Shows("SymbolHasNoFacts", {"show", "--all", "！"}, kExitFilled,
@@ -441,6 +449,9 @@ const std::string kPinyinForm = "quwei: --pinyin takes one syllable with a tone 
 const std::string kRadicalForm = "quwei: --radical takes a radical's number from 1 to 214, with ' for its simplified form "
                                  "(120'), the radical (⼝) or the ideograph it stands for (口)\n";
 const std::string kStrokesForm = "quwei: --strokes takes a number of strokes from 0 to 99\n";
+const std::string kTelegraphForm = "quwei: --telegraph takes a telegraph code (中文电码) of four digits, as 1728\n";
+const std::string kOneOfThem =
+    "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical, --strokes and --telegraph, not two of them\n";
 
 INSTANTIATE_TEST_SUITE_P(
     LookUps, Rejects,
@@ -458,18 +469,46 @@ INSTANTIATE_TEST_SUITE_P(
         Reject("StrokesNotANumber", {"show", "--strokes", "four"}, kExitUsage, kStrokesForm),
         Reject("StrokesNegative", {"show", "--strokes=-1"}, kExitUsage, kStrokesForm),
         Reject("StrokesHundred", {"show", "--radical", "30", "--strokes", "100"}, kExitUsage, kStrokesForm),
-        Reject("ALookUpAndText", {"show", "--pinyin", "a", "啊"}, kExitUsage,
-         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"),
-        Reject("ALookUpAndACode", {"show", "--pinyin", "a", "--quwei", "1601"}, kExitUsage,
-         "quwei: show takes TEXT, one code or a look-up by --pinyin, --radical and --strokes, not two of them\n"),
+        Reject("TelegraphThreeDigits", {"show", "--telegraph", "172"}, kExitUsage, kTelegraphForm),
+        Reject("TelegraphFiveDigits", {"show", "--telegraph", "17280"}, kExitUsage, kTelegraphForm),
+        Reject("TelegraphSigned", {"show", "--telegraph", "+172"}, kExitUsage, kTelegraphForm),
+        Reject("TelegraphHanzi", {"show", "--telegraph", "张"}, kExitUsage, kTelegraphForm),
+        Reject("ALookUpAndText", {"show", "--pinyin", "a", "啊"}, kExitUsage, kOneOfThem),
+        Reject("ALookUpAndACode", {"show", "--pinyin", "a", "--quwei", "1601"}, kExitUsage, kOneOfThem),
+        Reject("ATelegraphCodeAndText", {"show", "--telegraph", "1728", "张"}, kExitUsage, kOneOfThem),
         Reject("CharsetAlone", {"show", "--charset", "cp936", "啊"}, kExitUsage,
-         "quwei: --charset chooses where --pinyin, --radical and --strokes look: give one of them\n"),
+         "quwei: --charset chooses where --pinyin, --radical, --strokes and --telegraph look: give one of them\n"),
+        Reject("NoSuchTelegraphCode", {"show", "--telegraph", "0000"}, kExitNoCell,
+         "quwei: no character of GB 2312 matches --telegraph 0000\n"),
+        Reject("NoSuchTelegraphCodeInCodePage936", {"show", "--charset", "cp936", "--telegraph", "9999"}, kExitNoCell,
+         "quwei: no character of code page 936 matches --telegraph 9999\n"),
+        Reject("TelegraphCodeOfAnotherReading", {"show", "--telegraph", "0759", "--pinyin", "zhong"}, kExitNoCell,
+         "quwei: no character of GB 2312 matches --pinyin zhong --telegraph 0759\n"),
         Reject("NoSuchSyllable", {"show", "--pinyin", "zzz"}, kExitNoCell,
          "quwei: no character of GB 2312 matches --pinyin zzz\n"),
         Reject("NoSuchTone", {"show", "--pinyin", "zhong2"}, kExitNoCell,
          "quwei: no character of GB 2312 matches --pinyin zhong2\n"),
         Reject("NoSuchShapeInCodePage936", {"show", "--charset", "cp936", "--radical", "口", "--strokes", "40"}, kExitNoCell,
          "quwei: no character of code page 936 matches --radical 口 --strokes 40\n"),
+    }),
+    testing_support::ByName{});
+
+// A look-up by telegraph code searches both code books, and each line shows the character's codes.
+INSTANTIATE_TEST_SUITE_P(
+    Telegraph, Show,
+    testing::ValuesIn(std::vector<CommandCase>{
+        Shows("MainlandCodeAndTaiwanCode", {"show", "--telegraph", "0759"}, kExitFilled,
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a"
+         "  电码 mainland 0759\n"
+         "哆  区位码 2229  国标码 363D  内码 B6DD  区位组 16 1D  顺序 1974 CXZ  U+54C6  UTF-8 E5 93 86  拼音 duō"
+         "  电码 mainland 0766, Taiwan 0759\n"),
+        Shows("NarrowedByReading", {"show", "--telegraph", "0759", "--pinyin", "a"}, kExitFilled,
+         "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a"
+         "  电码 mainland 0759\n"),
+        Shows("TraditionalFormInCodePage936", {"show", "--charset", "cp936", "--telegraph", "1728"}, kExitFilled,
+         "張  U+5F35  UTF-8 E5 BC B5  not in GB 2312; code page 936 (GBK) bytes 8F 88  拼音 zhāng  电码 Taiwan 1728\n"
+         "张  区位码 5337  国标码 5545  内码 D5C5  区位组 35 25  顺序 4915 HGV  U+5F20  UTF-8 E5 BC A0  拼音 zhāng"
+         "  电码 mainland 1728\n"),
     }),
     testing_support::ByName{});
 
@@ -500,7 +539,7 @@ TEST(QuweiShowLookUp, ComesInTheOrderOfTheCharacterSet)
 {
     for (const std::vector<std::string>& search :
          {std::vector<std::string>{"--pinyin", "zhong"}, {"--radical", "120'"}, {"--radical", "⼝", "--strokes", "3"},
-          {"--strokes", "7"}}) {
+          {"--strokes", "7"}, {"--telegraph", "1728"}}) {
         std::vector<std::string> gb2312{"show"};
         gb2312.insert(gb2312.end(), search.begin(), search.end());
         std::vector<std::string> cp936 = gb2312;

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"JsonKeepsTheControlCharacter", {"--json", "show"}, "\n", kExitFilled,
          R"({"char":"\n","codepoint":"U+000A","utf8":"0A","utf16":"000A","gb18030":"0A","big5":"0A",)"
          R"("name":"<control-000A>","c_escape":"\\u000A","html":"&#xA;","url":"%0A","gb2312":false,"cp936":"0A",)"
-         R"("pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,"definition":null,"traditional":[],"simplified":[]})" "\n",
+         R"("pinyin":[],"jyutping":[],"radical":null,"strokes":null,"cangjie":null,"four_corner":null,)"
+         R"("telegraph":{"mainland":null,"taiwan":null},"tgh":null,"definition":null,"traditional":[],"simplified":[]})" "\n",
          ""},
         {"TextOperandIsNotStandardInput", {"show", "啊"}, "丂", kExitFilled, kALine, ""},
     }),

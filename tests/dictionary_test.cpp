@@ -134,6 +134,17 @@ std::vector<char32_t> Variants(char32_t c, const Fields& fields, const std::stri
     return variants;
 }
 
+// The 2013 table's first level is its 3,500 common characters, its second the next 3,000.
+std::optional<Tgh> TghOf(const Fields& fields)
+{
+    const std::string value = Field(fields, "kTGH");
+    if (value.empty())
+        return std::nullopt;
+    EXPECT_TRUE(value.starts_with("2013:")) << value;
+    const int number = std::stoi(value.substr(value.find(':') + 1));
+    return Tgh{number <= 3500 ? 1 : number <= 6500 ? 2 : 3, number};
+}
+
 // GB 2312's hanzi, in 区位码 order, as kGB0 places them.
 std::vector<char32_t> Gb2312Hanzi()
 {
@@ -177,6 +188,9 @@ TEST(Dictionary, EveryCodePointOfTheFilesHasAllItsFacts)
         ASSERT_EQ(facts.strokes, strokes.empty() ? std::nullopt : std::optional(std::stoi(Words(strokes).front())));
         ASSERT_EQ(facts.cangjie, Field(fields, "kCangjie"));
         ASSERT_EQ(facts.fourCorner, Field(fields, "kFourCornerCode"));
+        ASSERT_EQ(facts.telegraph.mainland, Field(fields, "kMainlandTelegraph"));
+        ASSERT_EQ(facts.telegraph.taiwan, Field(fields, "kTaiwanTelegraph"));
+        ASSERT_EQ(facts.tgh, TghOf(fields));
         ASSERT_EQ(facts.definition, Field(fields, "kDefinition"));
         ASSERT_EQ(facts.traditional, Variants(c, fields, "kTraditionalVariant"));
         ASSERT_EQ(facts.simplified, Variants(c, fields, "kSimplifiedVariant"));
@@ -188,7 +202,8 @@ TEST(Dictionary, SaysNothingOfSymbols)
     for (const char32_t c : {U'！', U'a', U'\u3000', U'😀', U'\uE4C5'}) {
         const Facts facts = FactsOf(c);
         EXPECT_TRUE(facts.pinyin.empty() && facts.jyutping.empty() && facts.radicals.empty() && !facts.strokes &&
-                    facts.cangjie.empty() && facts.fourCorner.empty() && facts.definition.empty() &&
+                    facts.cangjie.empty() && facts.fourCorner.empty() && facts.telegraph.mainland.empty() &&
+                    facts.telegraph.taiwan.empty() && !facts.tgh && facts.definition.empty() &&
                     facts.traditional.empty() && facts.simplified.empty());
     }
 }
@@ -239,7 +254,7 @@ TEST_P(Syllables, SelectTheCharactersWithTheReading)
         SCOPED_TRACE(spelling);
         const std::optional<Syllable> syllable = ReadSyllable(spelling);
         ASSERT_TRUE(syllable);
-        const std::vector<char32_t> selected = Selected({syllable, std::nullopt, std::nullopt});
+        const std::vector<char32_t> selected = Selected({syllable, std::nullopt, std::nullopt, std::nullopt});
         EXPECT_EQ(selected, expected);
         for (const char32_t c : test.among)
             EXPECT_NE(std::ranges::find(selected, c), selected.end()) << codepage::Utf8(c);
@@ -290,7 +305,7 @@ TEST_P(Shapes, SelectTheCharactersFiledSo)
         SCOPED_TRACE(spelling);
         const std::optional<RadicalNumber> radical = spelling.empty() ? std::nullopt : ReadRadical(spelling);
         ASSERT_EQ(radical.has_value(), !spelling.empty());
-        const std::vector<char32_t> selected = Selected({std::nullopt, radical, test.strokes});
+        const std::vector<char32_t> selected = Selected({std::nullopt, radical, test.strokes, std::nullopt});
         EXPECT_EQ(selected, expected);
         for (const char32_t c : test.among)
             EXPECT_NE(std::ranges::find(selected, c), selected.end()) << codepage::Utf8(c);
@@ -311,9 +326,79 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing_support::ByName{});
 
+// The table's levels, each at its first and last number, as the files place the characters.
+TEST(Dictionary, TheLevelsOfThe2013TableEndWhereTheTableSays)
+{
+    std::map<int, char32_t> byNumber;
+    for (const auto& [c, fields] : TheFiles().unihan) {
+        if (const std::optional<Tgh> tgh = TghOf(fields))
+            byNumber[tgh->number] = c;
+    }
+    ASSERT_EQ(byNumber.size(), 8105u);
+    ASSERT_EQ(byNumber.rbegin()->first, 8105);
+    for (const Tgh& expected : {Tgh{1, 1}, Tgh{1, 3500}, Tgh{2, 3501}, Tgh{2, 6500}, Tgh{3, 6501}, Tgh{3, 8105}}) {
+        SCOPED_TRACE(expected.number);
+        EXPECT_EQ(FactsOf(byNumber.at(expected.number)).tgh, expected);
+    }
+}
+
+struct TelegraphCase {
+    std::string name;
+    std::string code;
+    std::vector<char32_t> selected; // of GB 2312's hanzi, in 区位码 order
+};
+
+class TelegraphCodes : public testing::TestWithParam<TelegraphCase> {};
+
+TEST_P(TelegraphCodes, SelectsTheCharactersOfTheCodeInEitherBook)
+{
+    const TelegraphCase& test = GetParam();
+    const std::optional<int> code = ReadTelegraph(test.code);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(Selected({std::nullopt, std::nullopt, std::nullopt, code}), test.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dictionary, TelegraphCodes,
+    testing::ValuesIn(std::vector<TelegraphCase>{
+        {"TheSameInBothBooks", "0022", {U'中'}},
+        {"MainlandOnly", "1728", {U'张'}},
+        {"OneCharactersMainlandCodeAnothersTaiwanCode", "0759", {U'啊', U'哆'}},
+        {"NoCharacter", "0000", {}},
+        {"PastTheLastCode", "9999", {}},
+    }),
+    testing_support::ByName{});
+
+// Every character with a telegraph code is found by each of its codes, and by no code beside them.
+TEST(Dictionary, EveryTelegraphCodeOfTheFilesFindsItsCharacter)
+{
+    for (const auto& [c, fields] : TheFiles().unihan) {
+        const std::vector<std::string> mainland = Words(Field(fields, "kMainlandTelegraph"));
+        std::vector<std::string> codes = Words(Field(fields, "kTaiwanTelegraph"));
+        codes.insert(codes.end(), mainland.begin(), mainland.end());
+        SCOPED_TRACE(codepage::Utf8(c));
+        for (const std::string& text : codes) {
+            const int code = std::stoi(text);
+            ASSERT_TRUE(Selection({std::nullopt, std::nullopt, std::nullopt, code}).Matches(c)) << text;
+            for (const int beside : {code - 1, code + 1}) {
+                if (std::ranges::none_of(codes, [&](const std::string& own) { return std::stoi(own) == beside; }))
+                    ASSERT_FALSE(Selection({std::nullopt, std::nullopt, std::nullopt, beside}).Matches(c)) << beside;
+            }
+        }
+    }
+}
+
+// 塵 has two codes in Taiwan's book, and neither in the mainland's.
+TEST(Dictionary, EachOfTwoCodesInOneBookFindsTheCharacter)
+{
+    EXPECT_EQ(FactsOf(U'塵').telegraph.taiwan, "1057 7775");
+    for (const char* code : {"1057", "7775"})
+        EXPECT_TRUE(Selection({std::nullopt, std::nullopt, std::nullopt, ReadTelegraph(code)}).Matches(U'塵')) << code;
+}
+
 TEST(Dictionary, ATwoByteReadingStartsThePrintedTable)
 {
-    const std::vector<char32_t> selected = Selected({ReadSyllable("a"), std::nullopt, std::nullopt});
+    const std::vector<char32_t> selected = Selected({ReadSyllable("a"), std::nullopt, std::nullopt, std::nullopt});
     ASSERT_GE(selected.size(), 2u);
     EXPECT_EQ(selected[0], U'啊');
     EXPECT_EQ(selected[1], U'阿');
@@ -328,6 +413,8 @@ TEST(Dictionary, MalformedValuesAreRejected)
         EXPECT_FALSE(ReadRadical(text)) << text;
     for (const char* text : {"", "-1", "+1", "100", "1.5", "x", " 1"})
         EXPECT_FALSE(ReadStrokes(text)) << text;
+    for (const char* text : {"", "1", "172", "17280", "+172", "-172", "17 8", "１７２８", "0x17"})
+        EXPECT_FALSE(ReadTelegraph(text)) << text;
 }
 
 } // namespace

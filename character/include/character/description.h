@@ -69,6 +69,15 @@ std::string PinyinText(const dictionary::Facts& facts);
 // Every radical with its residual strokes, the main one first: "丨 (2) + 3", "纟 (120') + 5".
 std::string RadicalsText(const dictionary::Facts& facts);
 
+// The telegraph codes of each code book that has any: "mainland 1728, Taiwan 1728".
+std::string TelegraphText(const dictionary::Facts& facts);
+
+// 一级, 二级 or 三级.
+std::string LevelText(const dictionary::Tgh& tgh);
+
+// The level and the number in the 2013 table: "一级 1728"; empty for a character it lacks.
+std::string TghText(const dictionary::Facts& facts);
+
 // The characters of the set that the selection matches, in the set's order: 区位码 order for GB
 // 2312, byte order for code page 936.
 std::vector<codepage::GridCharacter> Select(const dictionary::Selection& selection, codepage::Charset charset);

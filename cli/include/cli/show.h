@@ -52,6 +52,7 @@ struct Search {
     std::optional<std::string> pinyin;
     std::optional<std::string> radical;
     std::optional<std::string> strokes;
+    std::optional<std::string> telegraph;
 };
 
 // Every character of the set that all the given values select, in the set's order, printed as

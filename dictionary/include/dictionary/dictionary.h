@@ -19,6 +19,20 @@ struct RadicalStrokes {
     bool operator==(const RadicalStrokes&) const = default;
 };
 
+// 中文电码 in the mainland's and Taiwan's code books: four digits, several separated by blanks.
+struct Telegraph {
+    std::string mainland;
+    std::string taiwan;
+};
+
+// Where the Table of General Standard Chinese Characters (通用规范汉字表, 2013) lists a character.
+struct Tgh {
+    int level;  // 1 (一级, the 3,500 common characters) to 3 (三级)
+    int number; // 1 to 8105, level after level
+
+    bool operator==(const Tgh&) const = default;
+};
+
 // Empty, or nothing, wherever Unihan says nothing, as for symbols.
 struct Facts {
     std::vector<std::string> pinyin;   // Mandarin, with tone marks, the most common first
@@ -27,6 +41,8 @@ struct Facts {
     std::optional<int> strokes;        // total strokes of the mainland form
     std::string cangjie;
     std::string fourCorner;            // 四角号码, as 5000.6
+    Telegraph telegraph;
+    std::optional<Tgh> tgh;
     std::string definition;            // in English
     std::vector<char32_t> traditional; // variants, without the character itself
     std::vector<char32_t> simplified;

@@ -32,19 +32,23 @@ std::optional<RadicalNumber> ReadRadical(std::string_view text);
 // A number of strokes, 0 to 99: one or two digits.
 std::optional<int> ReadStrokes(std::string_view text);
 
+// A telegraph code: four digits, as 1728.
+std::optional<int> ReadTelegraph(std::string_view text);
+
 // What a look-up asks; each part given narrows it. Strokes with a radical are the strokes beyond
 // it, alone the total strokes.
 struct Query {
     std::optional<Syllable> syllable;
     std::optional<RadicalNumber> radical;
     std::optional<int> strokes;
+    std::optional<int> telegraph;
 };
 
 class Selection {
 public:
     explicit Selection(const Query& query);
-    // Whether any Mandarin reading is the syllable, and any kRSUnicode value (or, without a
-    // radical, the total strokes) matches.
+    // Whether any Mandarin reading is the syllable, any telegraph code of the mainland or Taiwan
+    // is the code, and any kRSUnicode value (or, without a radical, the total strokes) matches.
     bool Matches(char32_t c) const;
 
 private:
