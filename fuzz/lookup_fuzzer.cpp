@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The values of `show --pinyin`, `--radical` and `--strokes`, as typed, and the look-up they make:
+// The values of `show --pinyin`, `--radical`, `--strokes` and `--telegraph`, as typed, and the look-up they make:
 // a value read is in range and, written plainly, reads back the same; what GB 2312 gives is among
 // what code page 936 gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "character/description.h"
+#include "dictionary/dictionary.h"
 #include "dictionary/lookup.h"
 #include "fuzz_support.h"
 
@@ -27,6 +29,23 @@ std::string Plain(const dictionary::Syllable& syllable)
 std::string Plain(const dictionary::RadicalNumber& radical)
 {
     return std::to_string(radical.radical) + (radical.simplified ? "'" : "");
+}
+
+std::string FourDigits(int code)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", code);
+    return digits;
+}
+
+// Whether the code is among the codes, four digits each with blanks between.
+bool AmongCodes(const std::string& codes, const std::string& code)
+{
+    for (std::size_t at = 0; at < codes.size(); at += 5) {
+        if (codes.compare(at, 4, code) == 0)
+            return true;
+    }
+    return false;
 }
 
 void CheckSyllable(std::string_view text, dictionary::Query& query)
@@ -64,15 +83,25 @@ void CheckStrokes(std::string_view text, dictionary::Query& query)
     query.strokes = strokes;
 }
 
+void CheckTelegraph(std::string_view text, dictionary::Query& query)
+{
+    const std::optional<int> code = dictionary::ReadTelegraph(text);
+    if (!code)
+        return;
+    Require(*code >= 0 && *code <= 9999, "a telegraph code outside 0000 to 9999");
+    Require(text == FourDigits(*code), "a telegraph code reads otherwise than its four digits");
+    query.telegraph = code;
+}
+
 } // namespace
 
-// The bytes, split at line feeds, are the pinyin, the radical and the strokes; an empty value
-// is one not given.
+// The bytes, split at line feeds, are the pinyin, the radical, the strokes and the telegraph
+// code; an empty value is one not given.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> values;
-    while (values.size() < 3) {
+    while (values.size() < 4) {
         const std::size_t end = input.find('\n');
         values.push_back(input.substr(0, end));
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
@@ -81,9 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSyllable(values[0], query);
     CheckRadical(values[1], query);
     CheckStrokes(values[2], query);
+    CheckTelegraph(values[3], query);
 
     // With nothing asked, every character is selected: nothing to learn, and slow.
-    if (!query.syllable && !query.radical && !query.strokes)
+    if (!query.syllable && !query.radical && !query.strokes && !query.telegraph)
         return 0;
     const dictionary::Selection selection(query);
     const std::vector<codepage::GridCharacter> inGb2312 = character::Select(selection, codepage::Charset::Gb2312);
@@ -95,6 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const codepage::GridCharacter& found : inGb2312) {
         Require(selection.Matches(found.c), "a character found does not match");
         Require(std::ranges::binary_search(wider, found.c), "GB 2312 gave a character that code page 936 did not");
+        if (query.telegraph) {
+            const dictionary::Telegraph codes = dictionary::FactsOf(found.c).telegraph;
+            const std::string code = FourDigits(*query.telegraph);
+            Require(AmongCodes(codes.mainland, code) || AmongCodes(codes.taiwan, code),
+                    "a character found by a telegraph code has not that code");
+        }
     }
     return 0;
 }

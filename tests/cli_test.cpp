@@ -500,14 +500,14 @@ INSTANTIATE_TEST_SUITE_P(
         Shows("MainlandCodeAndTaiwanCode", {"show", "--telegraph", "0759"}, kExitFilled,
          "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a"
          "  电码 mainland 0759\n"
-         "哆  区位码 2229  国标码 363D  内码 B6DD  区位组 16 1D  顺序 1974 CXZ  U+54C6  UTF-8 E5 93 86  拼音 duō"
-         "  电码 mainland 0766, Taiwan 0759\n"),
+         "哆  区位码 2263  国标码 365F  内码 B6DF  区位组 16 3F  顺序 2036 DAI  U+54C6  UTF-8 E5 93 86  拼音 duō"
+         "  电码 mainland 8135, Taiwan 0759\n"),
         Shows("NarrowedByReading", {"show", "--telegraph", "0759", "--pinyin", "a"}, kExitFilled,
          "啊  区位码 1601  国标码 3021  内码 B0A1  区位组 10 01  顺序 1410 CCG  U+554A  UTF-8 E5 95 8A  拼音 a"
          "  电码 mainland 0759\n"),
         Shows("TraditionalFormInCodePage936", {"show", "--charset", "cp936", "--telegraph", "1728"}, kExitFilled,
          "張  U+5F35  UTF-8 E5 BC B5  not in GB 2312; code page 936 (GBK) bytes 8F 88  拼音 zhāng  电码 Taiwan 1728\n"
-         "张  区位码 5337  国标码 5545  内码 D5C5  区位组 35 25  顺序 4915 HGV  U+5F20  UTF-8 E5 BC A0  拼音 zhāng"
+         "张  区位码 5337  国标码 5545  内码 D5C5  区位组 35 25  顺序 4924 HHK  U+5F20  UTF-8 E5 BC A0  拼音 zhāng"
          "  电码 mainland 1728\n"),
     }),
     testing_support::ByName{});

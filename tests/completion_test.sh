@@ -31,7 +31,7 @@ expect() {
 expect "rowcell euc char decimal letters digits table show check chart repair detect --json --help --version" quwei ""
 expect "decimal digits detect" quwei d
 expect "--json" quwei --j
-expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --pinyin --radical --strokes --charset --json --help" quwei show -
+expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --pinyin --radical --strokes --telegraph --charset --json --help" quwei show -
 expect "--pinyin" quwei show --p
 expect "" quwei show --radical ""
 expect "gb2312" quwei show --pinyin a --charset g

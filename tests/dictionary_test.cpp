@@ -381,8 +381,8 @@ TEST(Dictionary, EveryTelegraphCodeOfTheFilesFindsItsCharacter)
             const int code = std::stoi(text);
             ASSERT_TRUE(Selection({std::nullopt, std::nullopt, std::nullopt, code}).Matches(c)) << text;
             for (const int beside : {code - 1, code + 1}) {
-                if (std::ranges::none_of(codes, [&](const std::string& own) { return std::stoi(own) == beside; }))
-                    ASSERT_FALSE(Selection({std::nullopt, std::nullopt, std::nullopt, beside}).Matches(c)) << beside;
+                const bool own = std::ranges::any_of(codes, [&](const std::string& t) { return std::stoi(t) == beside; });
+                ASSERT_EQ(Selection({std::nullopt, std::nullopt, std::nullopt, beside}).Matches(c), own) << beside;
             }
         }
     }
