@@ -97,11 +97,14 @@ Tgh TghOf(Bytes& bytes)
 
 void ReadMore(Bytes& bytes, Facts& facts)
 {
+    bytes.Byte(); // the length, for skipping
     const std::uint8_t mask = bytes.Byte();
     if (mask & table::kMainlandTelegraph)
         facts.telegraph.mainland = TelegraphCodes(bytes);
     if (mask & table::kTaiwanTelegraph)
         facts.telegraph.taiwan = TelegraphCodes(bytes);
+    if (mask & table::kTaiwanAsMainland)
+        facts.telegraph.taiwan = facts.telegraph.mainland;
     if (mask & table::kTgh)
         facts.tgh = TghOf(bytes);
 }

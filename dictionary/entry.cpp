@@ -20,19 +20,6 @@ void SkipEntry(Bytes& bytes)
     }
 }
 
-void SkipTelegraphCodes(Bytes& bytes) { bytes.Skip(2u * bytes.Byte()); }
-
-void SkipMore(Bytes& bytes)
-{
-    const std::uint8_t mask = bytes.Byte();
-    if (mask & table::kMainlandTelegraph)
-        SkipTelegraphCodes(bytes);
-    if (mask & table::kTaiwanTelegraph)
-        SkipTelegraphCodes(bytes);
-    if (mask & table::kTgh)
-        bytes.Skip(2);
-}
-
 } // namespace
 
 std::optional<Entry> EntryOf(char32_t c)
@@ -103,7 +90,7 @@ void SkipPart(table::Part part, Bytes& bytes)
         bytes.Skip(bytes.Leb128());
         return;
     case table::kMore:
-        SkipMore(bytes);
+        bytes.Skip(bytes.Byte());
         return;
     }
 }

@@ -81,11 +81,13 @@ bool ReadLetters(std::string_view text, Syllable& syllable)
     return !syllable.letters.empty();
 }
 
+// Where Taiwan's codes are the mainland's, the mainland's stand for both.
 bool HasTelegraphCode(entry::Entry at, int code)
 {
     std::optional<entry::Bytes> bytes = entry::PartAt(at, table::kMore);
     if (!bytes)
         return false;
+    bytes->Byte(); // the length, for skipping
     const std::uint8_t mask = bytes->Byte();
     bool has = false;
     for (const table::MorePart book : {table::kMainlandTelegraph, table::kTaiwanTelegraph}) {
@@ -178,8 +180,8 @@ bool Selection::Matches(char32_t c) const
     if (!at)
         return false;
     if (query_.syllable) {
-        std::optional<entry::Bytes> bytes = entry::PartAt(*at, table::kPinyin);
-        if (!bytes)
+        std::optional<entry::Bytes> bytes = entry::FactsAt(*at);
+        if (!bytes || !(bytes->Byte() & table::kPinyin))
             return false;
         bool reads = false;
         for (std::uint8_t n = bytes->Byte(); n > 0; --n)

@@ -25,7 +25,7 @@ FIELDS = {
 # The bits of an entry's first byte in the blob, in the order its parts follow.
 PINYIN, JYUTPING, CANGJIE, FOUR_CORNER, DEFINITION, TRADITIONAL, SIMPLIFIED, MORE = (1 << i for i in range(8))
 # The bits of the second mask byte, which MORE brings, in the order their parts follow it.
-MAINLAND_TELEGRAPH, TAIWAN_TELEGRAPH, TGH = (1 << i for i in range(3))
+MAINLAND_TELEGRAPH, TAIWAN_TELEGRAPH, TGH, TAIWAN_AS_MAINLAND = (1 << i for i in range(4))
 
 # A look-up by reading reads the entry of every hanzi of the set: with a start for every fourth
 # entry it skips at most three to reach one, for 74 KB more than one in sixteen.
@@ -167,10 +167,16 @@ def telegraph_codes(value):
 def encode_more(fields):
     """The second mask byte and the parts it names; nothing when there are none."""
     mask, parts = 0, bytearray()
-    for bit, field in ((MAINLAND_TELEGRAPH, "kMainlandTelegraph"), (TAIWAN_TELEGRAPH, "kTaiwanTelegraph")):
-        if field in fields:
-            mask |= bit
-            parts += telegraph_codes(fields[field])
+    mainland, taiwan = fields.get("kMainlandTelegraph"), fields.get("kTaiwanTelegraph")
+    if mainland:
+        mask |= MAINLAND_TELEGRAPH
+        parts += telegraph_codes(mainland)
+    # Most characters have the same code in both books: that costs a bit, not three bytes.
+    if taiwan and taiwan == mainland:
+        mask |= TAIWAN_AS_MAINLAND
+    elif taiwan:
+        mask |= TAIWAN_TELEGRAPH
+        parts += telegraph_codes(taiwan)
     if "kTGH" in fields:
         match = re.fullmatch(r"2013:(\d{1,4})", fields["kTGH"])
         assert match, fields["kTGH"]
@@ -204,8 +210,9 @@ def encode_entry(point, fields, numbers):
             parts += bytes((len(variants),)) + b"".join(c.to_bytes(3, "little") for c in variants)
     more = encode_more(fields)
     if more:
+        # Its length first: a look-up by reading skips it in every entry on the way to the one it reads.
         mask |= MORE
-        parts += more
+        parts += bytes((len(more),)) + more
     return bytes((mask,)) + parts if mask else b""
 
 

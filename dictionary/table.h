@@ -24,13 +24,14 @@ enum Part : std::uint8_t {
     kDefinition = 16, // a length in bytes (LEB128), then small numbers into kToken
     kTraditional = 32, // a count, then three bytes little-endian each: a code point
     kSimplified = 64,  // as kTraditional
-    kMore = 128,       // a second mask byte (kMainlandTelegraph... below), then the parts it names in that order
+    kMore = 128,       // a length in bytes, then a second mask byte (kMainlandTelegraph... below) and the parts it names in that order
 };
 
 enum MorePart : std::uint8_t {
     kMainlandTelegraph = 1, // a count, then two bytes little-endian each: a four-digit code
     kTaiwanTelegraph = 2,   // as kMainlandTelegraph
     kTgh = 4,               // two bytes little-endian: the number in the 2013 table
+    kTaiwanAsMainland = 8,  // no bytes: Taiwan's codes are the mainland's
 };
 
 struct Run {
