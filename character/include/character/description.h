@@ -75,7 +75,7 @@ std::string TelegraphText(const dictionary::Facts& facts);
 // 一级, 二级 or 三级.
 std::string LevelText(const dictionary::Tgh& tgh);
 
-// The level and the number in the 2013 table: "一级 1728"; empty for a character it lacks.
+// The level and the number in the 2013 table: "一级 113"; empty for a character it lacks.
 std::string TghText(const dictionary::Facts& facts);
 
 // The characters of the set that the selection matches, in the set's order: 区位码 order for GB
