@@ -16,15 +16,16 @@ import tempfile
 
 SIZES = (50, 100, 200, 500, 1000, 5000)
 FILES_PER_CELL = 30
-# The encodings a Chinese text is written in, with the corpus each takes its text from.
+# The encodings a Chinese, Japanese or Korean text is written in, with the corpus each takes its text from.
 ENCODINGS = {
     "utf-8": "both", "utf-8-sig": "both", "utf-16": "both", "utf-16-le": "both", "utf-16-be": "both",
-    "gb2312": "zh_CN", "gbk": "zh_CN", "gb18030": "zh_CN", "cp950": "zh_TW",
+    "gb2312": "zh_CN", "gbk": "zh_CN", "gb18030": "zh_CN", "cp950": "zh_TW", "shift_jis": "ja", "euc_kr": "ko",
 }
 # quwei names GB 2312 as code page 936 maps it, as its --decode reads it: Python's gb2312 codec
-# maps a few signs (A1A4 ·, A1AA —) to other characters.
+# maps a few signs (A1A4 ·, A1AA —) to other characters. EUC-KR is judged by Python's euc_kr, as
+# uchardet's is: it writes a syllable KS X 1001 lacks as the 8 bytes of its jamo.
 QUWEI_CODECS = {"UTF-8": "utf-8", "UTF-16LE": "utf-16-le", "UTF-16BE": "utf-16-be", "GB18030": "gb18030",
-                "GBK": "gbk", "GB2312": "gbk", "Big5": "cp950", "Shift_JIS": "cp932", "EUC-KR": "cp949"}
+                "GBK": "gbk", "GB2312": "gbk", "Big5": "cp950", "Shift_JIS": "cp932", "EUC-KR": "euc_kr"}
 
 
 def lines(corpus, locale):
@@ -68,7 +69,7 @@ def run(command):
 def main():
     corpus, quwei, results = sys.argv[1:4]
     rng = random.Random(16)
-    sources = {"zh_CN": lines(corpus, "zh_CN"), "zh_TW": lines(corpus, "zh_TW")}
+    sources = {locale: lines(corpus, locale) for locale in ("zh_CN", "zh_TW", "ja", "ko")}
     sources["both"] = sources["zh_CN"] + sources["zh_TW"]
     files = []
     with tempfile.TemporaryDirectory(prefix="quwei-detect-bench-") as folder:

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 #include <unicode/utf16.h>
 
 #include "codepage/charset.h"
 #include "codepage/converter.h"
+#include "model.h"
 #include "repair/scorer.h"
 #include "repair/signs.h"
 
@@ -31,6 +33,7 @@ const codepage::Repertoire& Cp936()
 // Past this many bytes, a detection that is settled reads no further.
 constexpr std::uint64_t kJudged = 1 << 20;
 constexpr double kMostCertain = 0.99;
+constexpr double kForeignWeight = kSigns[static_cast<std::size_t>(Sign::ForeignScript)].weight;
 
 // How sure a lead of `margin` over the runner-up makes the choice, 0 to kMostCertain.
 double Certainty(double margin) { return std::clamp(margin / (margin + kHalfConfidenceMargin), 0.0, kMostCertain); }
@@ -55,6 +58,7 @@ struct Detector::Candidate {
     codepage::Encoding encoding;
     codepage::Converter converter;
     Scorer scorer;
+    TextModel model;
     std::array<std::uint64_t, kRegionCount> regions{};
     bool needsGbk = false;     // a character GB 2312 lacks
     bool needsGb18030 = false; // a character code page 936 lacks
@@ -81,6 +85,7 @@ struct Detector::Candidate {
             UChar32 c = 0;
             U16_NEXT(text.data(), i, length, c);
             const auto character = static_cast<char32_t>(c);
+            model.Add(character);
             ++regions[static_cast<std::size_t>(RegionOf(character, traditional))];
             if (gb) {
                 needsGbk = needsGbk || !Gb2312().Holds(character);
@@ -89,7 +94,25 @@ struct Detector::Candidate {
         }
     }
 
-    double Cost() const { return kInvalidWeight * static_cast<double>(Invalid()) + scorer.Finish().Total(); }
+    // The model judges kana and hangul by which they are, in place of the sign that counts them
+    // all; and letters are foreign to a writing system, not to a script: Japanese is written in
+    // hanzi and kana, Korean in hangul and hanzi.
+    double Cost() const
+    {
+        const Score score = scorer.Finish();
+        return kInvalidWeight * static_cast<double>(Invalid()) + score.Total() - score.Share(Sign::KanaHangul) -
+               score.Share(Sign::ForeignScript) + kForeignWeight * static_cast<double>(ForeignLetters()) +
+               model.Cost();
+    }
+
+    std::uint64_t ForeignLetters() const
+    {
+        const auto& letters = scorer.Letters();
+        const std::uint64_t han = letters[Scorer::kHan];
+        const std::uint64_t main = std::max({han + letters[Scorer::kKana], han + letters[Scorer::kHangul],
+                                             letters[Scorer::kLatin], letters[Scorer::kGreek], letters[Scorer::kCyrillic]});
+        return std::accumulate(letters.begin(), letters.end(), std::uint64_t{0}) - main;
+    }
 
     // GB 18030's reading named by the narrowest set that holds it.
     codepage::Encoding Narrowest() const
