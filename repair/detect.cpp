@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -30,13 +31,35 @@ const codepage::Repertoire& Cp936()
     return repertoire;
 }
 
-// Past this many bytes, a detection that is settled reads no further.
+// Past this many bytes, a detection that is settled reads no further: when one reading is clean
+// and leads the next by two hundred rare hanzi.
 constexpr std::uint64_t kJudged = 1 << 20;
+constexpr double kSettledMargin = 198;
+
+// The confidence follows how often the best reading was right in the corpus of windows of
+// catalogue lines, 6 to 250 bytes in each encoding, by its lead over the runner-up: two times
+// in three when they tie, and nearer to always the more it leads, by this scale.
+constexpr double kTieRight = 0.65;
+constexpr double kLeadScale = 0.55;
 constexpr double kMostCertain = 0.99;
+// A reading that is not clean is the best of bad ones: right half as often.
+constexpr double kUncleanShare = 0.5;
+constexpr std::size_t kPreviewLength = 40;
 constexpr double kForeignWeight = kSigns[static_cast<std::size_t>(Sign::ForeignScript)].weight;
 
-// How sure a lead of `margin` over the runner-up makes the choice, 0 to kMostCertain.
-double Certainty(double margin) { return std::clamp(margin / (margin + kHalfConfidenceMargin), 0.0, kMostCertain); }
+// How sure a lead of `margin` over the runner-up makes the choice, kTieRight to kMostCertain.
+double Certainty(double margin) { return kMostCertain - (kMostCertain - kTieRight) * std::exp(-margin / kLeadScale); }
+
+// The text without a lead surrogate its cut left at the end.
+std::u16string WholeCharacters(std::u16string text)
+{
+    if (!text.empty() && U16_IS_LEAD(text.back()))
+        text.pop_back();
+    return text;
+}
+
+// How likely a reading is against the best, by how much it trails it.
+double Likelihood(double behind) { return std::exp(-behind / kLeadScale); }
 
 // The encoding a byte order mark at the start names.
 std::optional<codepage::Encoding> BomEncoding(std::string_view head)
@@ -63,6 +86,7 @@ struct Detector::Candidate {
     bool needsGbk = false;     // a character GB 2312 lacks
     bool needsGb18030 = false; // a character code page 936 lacks
     std::u16string buffer;
+    std::u16string preview; // the first characters read
 
     explicit Candidate(codepage::Encoding read) : encoding(read), converter(read) {}
 
@@ -70,6 +94,8 @@ struct Detector::Candidate {
     {
         buffer.clear();
         converter.Read(bytes, last, buffer);
+        if (preview.size() < kPreviewLength)
+            preview += std::u16string_view(buffer).substr(0, kPreviewLength - preview.size());
         Count(buffer);
     }
 
@@ -153,7 +179,7 @@ bool Detector::Settled() const
     const std::optional<codepage::Encoding> bom = BomEncoding(head_);
     if (leading.Invalid() > 0 || (bom && *bom != leading.encoding))
         return false;
-    return Certainty(ranked[1]->Cost() - leading.Cost()) >= kMostCertain;
+    return ranked[1]->Cost() - leading.Cost() >= kSettledMargin;
 }
 
 std::vector<const Detector::Candidate*> Detector::Ranked() const
@@ -193,15 +219,22 @@ Detection Detector::Finish()
     detection.level1Share = chosen->encoding == codepage::Encoding::Big5
                                 ? Share(count(Region::Big5Common), count(Region::Big5LessCommon))
                                 : Share(count(Region::Gb2312Level1), count(Region::Gb2312Level2));
-    for (const Candidate* candidate : ranked)
-        detection.readings.push_back({candidate->encoding, candidate->Invalid(), candidate->Cost()});
-
     const Candidate* runnerUp = ranked.front() == chosen ? ranked[1] : ranked.front();
     const double margin = runnerUp->Cost() - chosen->Cost();
-    if (detection.bom || !anyNonAscii_)
-        detection.confidence = chosen->Invalid() == 0 ? 1.0 : 0.5;
-    else
-        detection.confidence = Certainty(margin) * (chosen->Invalid() == 0 ? 1.0 : 0.5);
+    const double clean = chosen->Invalid() == 0 ? 1.0 : kUncleanShare;
+    detection.confidence = (detection.bom || !anyNonAscii_ ? 1.0 : Certainty(margin)) * clean;
+
+    // The rest of the confidence is shared among the others by how likely each is.
+    double others = 0;
+    for (const Candidate* candidate : ranked)
+        others += candidate == chosen ? 0.0 : Likelihood(candidate->Cost() - ranked.front()->Cost());
+    for (const Candidate* candidate : ranked) {
+        const double confidence = candidate == chosen ? detection.confidence
+                                                      : (1 - detection.confidence) *
+                                                            Likelihood(candidate->Cost() - ranked.front()->Cost()) / others;
+        detection.readings.push_back({candidate->encoding, candidate->Invalid(), candidate->Cost(), confidence,
+                                      WholeCharacters(candidate->preview)});
+    }
     return detection;
 }
 

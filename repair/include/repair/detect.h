@@ -18,6 +18,8 @@ struct Reading {
     codepage::Encoding encoding; // one that detect considers
     std::uint64_t invalid;  // sequences that form no character
     double score;           // lower looks more right; each invalid sequence weighs kInvalidWeight
+    double confidence;      // how likely it is the right one, 0 to 1; the readings' add up to 1
+    std::u16string preview; // its first characters
 };
 
 struct Detection {

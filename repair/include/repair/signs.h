@@ -119,8 +119,4 @@ inline constexpr double kReadAsUtf8 = 0.5;
 // own bytes cleanly, so one invalid sequence outweighs the rare characters of a right reading.
 inline constexpr double kInvalidWeight = 10;
 
-// The margin between the best reading's score and the runner-up's at which detect's confidence
-// is one half: a margin of two rare hanzi.
-inline constexpr double kHalfConfidenceMargin = 2;
-
 } // namespace quwei::repair
