@@ -75,7 +75,41 @@ double Share(std::uint64_t part, std::uint64_t other)
     return part + other == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(part + other);
 }
 
+// The model judges kana and hangul by which they are, in place of the sign that counts them all;
+// and letters are foreign to a writing system, not to a script: Japanese is written in hanzi and
+// kana, Korean in hangul and hanzi.
+double CostOf(const Scorer& scorer, const TextModel& model)
+{
+    const Score score = scorer.Finish();
+    const auto& letters = scorer.Letters();
+    const std::uint64_t han = letters[Scorer::kHan];
+    const std::uint64_t main = std::max({han + letters[Scorer::kKana], han + letters[Scorer::kHangul],
+                                         letters[Scorer::kLatin], letters[Scorer::kGreek], letters[Scorer::kCyrillic]});
+    const std::uint64_t foreign = std::accumulate(letters.begin(), letters.end(), std::uint64_t{0}) - main;
+    return score.Total() - score.Share(Sign::KanaHangul) - score.Share(Sign::ForeignScript) +
+           kForeignWeight * static_cast<double>(foreign) + model.Cost();
+}
+
+void AddTo(TextModel& model, std::u16string_view text)
+{
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U16_NEXT(text.data(), i, length, c);
+        model.Add(static_cast<char32_t>(c));
+    }
+}
+
 } // namespace
+
+double TextCost(std::u16string_view text)
+{
+    Scorer scorer;
+    scorer.Add(text);
+    TextModel model;
+    AddTo(model, text);
+    return CostOf(scorer, model);
+}
 
 struct Detector::Candidate {
     codepage::Encoding encoding;
@@ -104,6 +138,7 @@ struct Detector::Candidate {
     void Count(std::u16string_view text)
     {
         scorer.Add(text);
+        AddTo(model, text);
         const bool traditional = encoding == codepage::Encoding::Big5;
         const bool gb = encoding == codepage::Encoding::Gb18030;
         const auto length = static_cast<int32_t>(text.size());
@@ -111,7 +146,6 @@ struct Detector::Candidate {
             UChar32 c = 0;
             U16_NEXT(text.data(), i, length, c);
             const auto character = static_cast<char32_t>(c);
-            model.Add(character);
             ++regions[static_cast<std::size_t>(RegionOf(character, traditional))];
             if (gb) {
                 needsGbk = needsGbk || !Gb2312().Holds(character);
@@ -120,25 +154,7 @@ struct Detector::Candidate {
         }
     }
 
-    // The model judges kana and hangul by which they are, in place of the sign that counts them
-    // all; and letters are foreign to a writing system, not to a script: Japanese is written in
-    // hanzi and kana, Korean in hangul and hanzi.
-    double Cost() const
-    {
-        const Score score = scorer.Finish();
-        return kInvalidWeight * static_cast<double>(Invalid()) + score.Total() - score.Share(Sign::KanaHangul) -
-               score.Share(Sign::ForeignScript) + kForeignWeight * static_cast<double>(ForeignLetters()) +
-               model.Cost();
-    }
-
-    std::uint64_t ForeignLetters() const
-    {
-        const auto& letters = scorer.Letters();
-        const std::uint64_t han = letters[Scorer::kHan];
-        const std::uint64_t main = std::max({han + letters[Scorer::kKana], han + letters[Scorer::kHangul],
-                                             letters[Scorer::kLatin], letters[Scorer::kGreek], letters[Scorer::kCyrillic]});
-        return std::accumulate(letters.begin(), letters.end(), std::uint64_t{0}) - main;
-    }
+    double Cost() const { return CostOf(scorer, model) + kInvalidWeight * static_cast<double>(Invalid()); }
 
     // GB 18030's reading named by the narrowest set that holds it.
     codepage::Encoding Narrowest() const
@@ -149,9 +165,11 @@ struct Detector::Candidate {
     }
 };
 
-Detector::Detector()
+Detector::Detector() : Detector(codepage::EncodingsFor<codepage::kDetect>()) {}
+
+Detector::Detector(std::span<const codepage::Encoding> encodings)
 {
-    for (const codepage::Encoding encoding : codepage::EncodingsFor<codepage::kDetect>())
+    for (const codepage::Encoding encoding : encodings)
         candidates_.push_back(std::make_unique<Candidate>(encoding));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,9 @@ struct Detection {
 // Reads bytes piece by piece through every encoding at once; memory stays at one piece.
 class Detector {
 public:
-    Detector();
+    Detector(); // every encoding detect considers
+    // Those alone, at least two, in the order a reading is preferred when two look equally right.
+    explicit Detector(std::span<const codepage::Encoding> encodings);
     ~Detector();
     Detector(const Detector&) = delete;
     Detector& operator=(const Detector&) = delete;
@@ -58,5 +61,8 @@ private:
     std::uint64_t fed_ = 0;
     bool anyNonAscii_ = false;
 };
+
+// How unlike real text a reading is, as a reading's score counts it.
+double TextCost(std::u16string_view text);
 
 } // namespace quwei::repair
