@@ -36,19 +36,31 @@ const codepage::Repertoire& Cp936()
 constexpr std::uint64_t kJudged = 1 << 20;
 constexpr double kSettledMargin = 198;
 
-// The confidence follows how often the best reading was right in the corpus of windows of
-// catalogue lines, 6 to 250 bytes in each encoding, by its lead over the runner-up: two times
-// in three when they tie, and nearer to always the more it leads, by this scale.
-constexpr double kTieRight = 0.65;
-constexpr double kLeadScale = 0.55;
+// The confidence is how often the best reading was right, by its lead over the runner-up, in
+// windows of the catalogues' lines from 6 bytes up in each encoding: three times in four for a
+// lead under one rare hanzi, nearly always from one up. Between two rows, in proportion.
+struct Calibration {
+    double margin;
+    double confidence;
+};
 constexpr double kMostCertain = 0.99;
+constexpr std::array<Calibration, 4> kCalibration{{{0, 0.74}, {0.75, 0.82}, {1, 0.97}, {2, kMostCertain}}};
+// How fast a reading grows less likely than the best as it trails it.
+constexpr double kLeadScale = 0.55;
 // A reading that is not clean is the best of bad ones: right half as often.
 constexpr double kUncleanShare = 0.5;
 constexpr std::size_t kPreviewLength = 40;
 constexpr double kForeignWeight = kSigns[static_cast<std::size_t>(Sign::ForeignScript)].weight;
 
-// How sure a lead of `margin` over the runner-up makes the choice, kTieRight to kMostCertain.
-double Certainty(double margin) { return kMostCertain - (kMostCertain - kTieRight) * std::exp(-margin / kLeadScale); }
+// How sure a lead of `margin` over the runner-up makes the choice.
+double Certainty(double margin)
+{
+    const auto above = std::ranges::find_if(kCalibration, [margin](const Calibration& row) { return row.margin > margin; });
+    if (above == kCalibration.end())
+        return kMostCertain;
+    const Calibration& below = *(above - 1);
+    return below.confidence + (above->confidence - below.confidence) * (margin - below.margin) / (above->margin - below.margin);
+}
 
 // The text without a lead surrogate its cut left at the end.
 std::u16string WholeCharacters(std::u16string text)
