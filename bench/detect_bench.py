@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 SIZES = (50, 100, 200, 500, 1000, 5000)
-FILES_PER_CELL = 30
+FILES_PER_CELL = 100
 # The encodings a Chinese, Japanese or Korean text is written in, with the corpus each takes its text from.
 ENCODINGS = {
     "utf-8": "both", "utf-8-sig": "both", "utf-16": "both", "utf-16-le": "both", "utf-16-be": "both",

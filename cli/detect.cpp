@@ -280,7 +280,7 @@ constexpr double kJudgedMargin = 1;
 class LineDecoder {
 public:
     // The first reading: each line is told apart and the other encoding judged.
-    void Survey(std::string_view line, std::uint64_t)
+    void Survey(std::string_view line)
     {
         if (IsAscii(line))
             return;
@@ -303,8 +303,9 @@ public:
     const repair::Detection& Judged() const { return judged_; }
     bool AnyOther() const { return otherLines_ > 0; }
 
-    // The second reading: writes the line as UTF-8 and notes what it was read as.
-    void Decode(std::string_view line, std::uint64_t number, std::ostream& out)
+    // The second reading: writes the line as UTF-8 and notes what it was read as, line by line
+    // for `json`.
+    void Decode(std::string_view line, std::uint64_t number, bool json, std::ostream& out)
     {
         if (IsAscii(line)) {
             out << line;
@@ -325,9 +326,10 @@ public:
             asOther = byLine ? lead > 0 : otherLines_ > utf8Lines_;
         }
         out << (asOther ? codepage::Utf16ToUtf8(other.value_or(u"")) : std::string(line));
-        lines_.push_back({{"line", number},
-                          {"encoding", codepage::NameOf(asOther ? judged_.encoding : codepage::Encoding::Utf8)},
-                          {"judged", byLine ? "line" : "file"}});
+        if (json)
+            lines_.push_back({{"line", number},
+                              {"encoding", codepage::NameOf(asOther ? judged_.encoding : codepage::Encoding::Utf8)},
+                              {"judged", byLine ? "line" : "file"}});
         if (!asOther)
             return;
         if (!ranges_.empty() && ranges_.back().second + 1 == number)
@@ -391,7 +393,7 @@ int Detect(std::span<const std::string> files, const DetectChoices& choices, con
         repair::Detector detector;
         LineDecoder lineDecoder;
         Lines lines;
-        const auto survey = [&](std::string_view line, std::uint64_t number) { lineDecoder.Survey(line, number); };
+        const auto survey = [&](std::string_view line, std::uint64_t) { lineDecoder.Survey(line); };
         // Text to be decoded is read to its end, so that nothing is written unless all of it reads cleanly.
         const int error = ReadAll(source->Read(), [&](std::string_view piece) {
             if (choices.perLine)
@@ -424,7 +426,9 @@ int Detect(std::span<const std::string> files, const DetectChoices& choices, con
                 continue;
             }
             Lines decoded;
-            const auto decode = [&](std::string_view line, std::uint64_t number) { lineDecoder.Decode(line, number, out); };
+            const auto decode = [&](std::string_view line, std::uint64_t number) {
+                lineDecoder.Decode(line, number, choices.json, out);
+            };
             const int failed = ReadAll(again, [&](std::string_view piece) {
                 decoded.Feed(piece, decode);
                 return true;

@@ -67,16 +67,16 @@ def lines_of(catalogues):
                     yield line
 
 
-def chinese_catalogues(locale):
+def installed_catalogues(locale):
     return sorted(glob.glob(f"/usr/share/locale/{locale}/LC_MESSAGES/*.mo"))
 
 
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    for locale, catalogues in (("zh_CN", chinese_catalogues("zh_CN")), ("zh_TW", chinese_catalogues("zh_TW")),
-                               ("ja", packaged_catalogues("ja")), ("ko", packaged_catalogues("ko"))):
-        lines = list(lines_of(catalogues))
+    for locale, catalogues in (("zh_CN", installed_catalogues), ("zh_TW", installed_catalogues),
+                               ("ja", packaged_catalogues), ("ko", packaged_catalogues)):
+        lines = list(lines_of(catalogues(locale)))
         if not lines:
             sys.exit(f"make_corpus: no catalogue of {locale} found: install gettext and Debian's translations")
         with open(os.path.join(folder, f"{locale}.txt"), "w", encoding="utf-8", newline="\n") as out:
