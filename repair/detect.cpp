@@ -37,14 +37,14 @@ constexpr std::uint64_t kJudged = 1 << 20;
 constexpr double kSettledMargin = 198;
 
 // The confidence is how often the best reading was right, by its lead over the runner-up, in
-// windows of the catalogues' lines from 6 bytes up in each encoding: three times in four for a
+// windows of the catalogues' lines from 6 bytes up in each encoding: four times in five for a
 // lead under one rare hanzi, nearly always from one up. Between two rows, in proportion.
 struct Calibration {
     double margin;
     double confidence;
 };
 constexpr double kMostCertain = 0.99;
-constexpr std::array<Calibration, 4> kCalibration{{{0, 0.74}, {0.75, 0.82}, {1, 0.97}, {2, kMostCertain}}};
+constexpr std::array<Calibration, 4> kCalibration{{{0, 0.78}, {0.75, 0.88}, {1, 0.97}, {2, kMostCertain}}};
 // How fast a reading grows less likely than the best as it trails it.
 constexpr double kLeadScale = 0.55;
 // A reading that is not clean is the best of bad ones: right half as often.
@@ -89,14 +89,14 @@ double Share(std::uint64_t part, std::uint64_t other)
 
 // The model judges kana and hangul by which they are, in place of the sign that counts them all;
 // and letters are foreign to a writing system, not to a script: Japanese is written in hanzi and
-// kana, Korean in hangul and hanzi.
+// kana. Korean is written in hangul, with hanzi now so seldom that they stay foreign to it.
 double CostOf(const Scorer& scorer, const TextModel& model)
 {
     const Score score = scorer.Finish();
     const auto& letters = scorer.Letters();
     const std::uint64_t han = letters[Scorer::kHan];
-    const std::uint64_t main = std::max({han + letters[Scorer::kKana], han + letters[Scorer::kHangul],
-                                         letters[Scorer::kLatin], letters[Scorer::kGreek], letters[Scorer::kCyrillic]});
+    const std::uint64_t main = std::max({han + letters[Scorer::kKana], letters[Scorer::kHangul], letters[Scorer::kLatin],
+                                         letters[Scorer::kGreek], letters[Scorer::kCyrillic]});
     const std::uint64_t foreign = std::accumulate(letters.begin(), letters.end(), std::uint64_t{0}) - main;
     return score.Total() - score.Share(Sign::KanaHangul) - score.Share(Sign::ForeignScript) +
            kForeignWeight * static_cast<double>(foreign) + model.Cost();

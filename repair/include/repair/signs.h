@@ -65,7 +65,7 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
      "signs outside the punctuation Chinese and English text use, where wrong readings of lead bytes land: as "
      "likely garbled as a rare hanzi"},
     {Sign::Controls, "controls", 4,
-     "C0 controls but tab and CR, DEL, C1 controls: text holds none, so a reading that makes one is almost surely "
+     "C0 controls but tab, CR and LF, DEL, C1 controls: text holds none, so a reading that makes one is almost surely "
      "wrong"},
     {Sign::PrivateUse, "private-use", 4,
      "private use: what a decoder makes of codes its table leaves empty; text hardly holds it"},
