@@ -67,14 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require((code == cli::kExitUsage) == (once.invalid > 0), "decoding refused clean bytes or took unclean ones");
     Require(fuzz::IsUtf8(out.str()), "the decoded text is ill-formed UTF-8");
 
-    std::ostringstream whole;
-    std::ostringstream wholeErr;
-    const int wholeCode = cli::Detect({}, {.decode = true, .perLine = true}, codepage::TextReader(bytes), whole, wholeErr);
-    std::ostringstream lines;
-    std::ostringstream linesErr;
-    const int linesCode = cli::Detect({}, {.decode = true, .perLine = true}, fuzz::PieceInput(bytes, data[0]), lines, linesErr);
-    Require(wholeCode == linesCode && whole.str() == lines.str() && wholeErr.str() == linesErr.str(),
+    const cli::DetectChoices perLine{.decode = true, .perLine = true};
+    std::ostringstream atOnce;
+    std::ostringstream atOnceErr;
+    const int atOnceCode = cli::Detect({}, perLine, codepage::TextReader(bytes), atOnce, atOnceErr);
+    std::ostringstream byPieces;
+    std::ostringstream byPiecesErr;
+    const int byPiecesCode = cli::Detect({}, perLine, fuzz::PieceInput(bytes, data[0]), byPieces, byPiecesErr);
+    Require(atOnceCode == byPiecesCode && atOnce.str() == byPieces.str() && atOnceErr.str() == byPiecesErr.str(),
             "decoding by line depends on where the reads end");
-    Require(fuzz::IsUtf8(lines.str()), "the text decoded by line is ill-formed UTF-8");
+    Require(fuzz::IsUtf8(byPieces.str()), "the text decoded by line is ill-formed UTF-8");
     return 0;
 }

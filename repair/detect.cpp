@@ -230,7 +230,8 @@ Detection Detector::Finish()
     Detection detection;
     const std::optional<codepage::Encoding> bom = BomEncoding(head_);
     const Candidate* chosen = ranked.front();
-    const Candidate* marked = bom ? *std::ranges::find(ranked, *bom, &Candidate::encoding) : nullptr;
+    const auto found = bom ? std::ranges::find(ranked, *bom, &Candidate::encoding) : ranked.end();
+    const Candidate* marked = found == ranked.end() ? nullptr : *found; // a mark of an encoding not considered is none
     // A byte order mark settles it, unless the bytes after it are not of its encoding.
     if (marked && marked->Invalid() == 0) {
         chosen = marked;

@@ -260,6 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 模 in GBK is also ģ in UTF-8: too short to tell, it goes with the file's other lines.
         {"ShortLineTakesTheFilesJudgement", Bytes(repair::Codec::Gbk, kSimplified + "\n模\n" + kSimplified),
          kExitFilled, kSimplified + "\n模\n" + kSimplified, "quwei: standard input: lines 1-3 from GB 2312, confidence "},
+        // Per line, UTF-16 is not considered: its byte order mark is two bytes no other encoding reads.
+        {"ByteOrderMarkOfAnEncodingNotConsidered", "\xFF\xFE" + Bytes(repair::Codec::Gbk, kSimplified), kExitUsage, "",
+         "quwei: standard input: the lines that are not UTF-8 read cleanly in no encoding: as "},
         {"LinesOfNoEncoding", kSimplified + "\n\x81\n", kExitUsage, "",
          "quwei: standard input: the lines that are not UTF-8 read cleanly in no encoding: as "},
     }),
