@@ -15,16 +15,19 @@ import sys
 import tempfile
 
 SIZES = (50, 100, 200, 500, 1000, 5000)
-FILES_PER_CELL = 30
-# The encodings a Chinese text is written in, with the corpus each takes its text from.
+FILES_PER_CELL = 100
+# The encodings a Chinese, Japanese or Korean text is written in, with the corpus each takes its text from.
 ENCODINGS = {
     "utf-8": "both", "utf-8-sig": "both", "utf-16": "both", "utf-16-le": "both", "utf-16-be": "both",
-    "gb2312": "zh_CN", "gbk": "zh_CN", "gb18030": "zh_CN", "cp950": "zh_TW",
+    "gb2312": "zh_CN", "gbk": "zh_CN", "gb18030": "zh_CN", "cp950": "zh_TW", "shift_jis": "ja", "euc_kr": "ko",
 }
-# quwei names GB 2312 as code page 936 maps it, as its --decode reads it: Python's gb2312 codec
-# maps a few signs (A1A4 ·, A1AA —) to other characters.
 QUWEI_CODECS = {"UTF-8": "utf-8", "UTF-16LE": "utf-16-le", "UTF-16BE": "utf-16-be", "GB18030": "gb18030",
-                "GBK": "gbk", "GB2312": "gbk", "Big5": "cp950", "Shift_JIS": "cp932", "EUC-KR": "cp949"}
+                "GBK": "gbk", "GB2312": "gb2312", "Big5": "big5", "Shift_JIS": "shift_jis", "EUC-KR": "euc_kr"}
+# A name is right when its codec or the Windows code page of that name decodes the file to the text
+# written, whoever names it: the two map a few signs apart (GB 2312's A1AA is ― in one, — in the
+# other; Shift_JIS's 8160 〜 or ～), and Python's euc_kr writes a syllable KS X 1001 lacks as the
+# 8 bytes of its jamo, which code page 949 does not read.
+WINDOWS_FORMS = {"gb2312": "gbk", "big5": "cp950", "shift_jis": "cp932", "euc_kr": "cp949"}
 
 
 def lines(corpus, locale):
@@ -52,13 +55,18 @@ def window(source, size, encoding, rng):
 
 
 def decodes_to(name, data, text):
-    if not name:
-        return False
     try:
-        decoded = data.decode(codecs.lookup(name).name)
-    except (LookupError, UnicodeDecodeError):
+        codec = codecs.lookup(name).name if name else None
+    except LookupError:
         return False
-    return decoded.lstrip("\ufeff") == text
+    return any(decodes_in(form, data, text) for form in (codec, WINDOWS_FORMS.get(codec)) if form)
+
+
+def decodes_in(codec, data, text):
+    try:
+        return data.decode(codec).lstrip("\ufeff") == text
+    except UnicodeDecodeError:
+        return False
 
 
 def run(command):
@@ -68,7 +76,7 @@ def run(command):
 def main():
     corpus, quwei, results = sys.argv[1:4]
     rng = random.Random(16)
-    sources = {"zh_CN": lines(corpus, "zh_CN"), "zh_TW": lines(corpus, "zh_TW")}
+    sources = {locale: lines(corpus, locale) for locale in ("zh_CN", "zh_TW", "ja", "ko")}
     sources["both"] = sources["zh_CN"] + sources["zh_TW"]
     files = []
     with tempfile.TemporaryDirectory(prefix="quwei-detect-bench-") as folder:

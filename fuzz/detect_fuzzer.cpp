@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // `quwei detect` on any bytes: the detection is the same wherever the reads end, its confidence
-// lies in 0 to 1, and --decode writes valid UTF-8 exactly when the bytes read cleanly.
+// lies in 0 to 1 and the readings' add up to 1, --decode writes valid UTF-8 exactly when the
+// bytes read cleanly, and --decode --per-line writes valid UTF-8 wherever the reads end.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -8,6 +10,7 @@
 
 #include "cli/detect.h"
 #include "cli/quwei.h"
+#include "codepage/utf8.h"
 #include "fuzz_support.h"
 #include "repair/detect.h"
 
@@ -53,11 +56,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 SameReadings(once, inPieces),
             "the detection depends on where the reads end");
     Require(once.confidence >= 0 && once.confidence <= 1, "the confidence is outside 0 to 1");
+    double sum = 0;
+    for (const repair::Reading& reading : once.readings)
+        sum += reading.confidence;
+    Require(std::abs(sum - 1) < 1e-9, "the readings' confidences do not add up to 1");
 
     std::ostringstream out;
     std::ostringstream err;
-    const int code = cli::Detect({}, true, false, fuzz::PieceInput(bytes, data[0]), out, err);
+    const int code = cli::Detect({}, {.decode = true}, fuzz::PieceInput(bytes, data[0]), out, err);
     Require((code == cli::kExitUsage) == (once.invalid > 0), "decoding refused clean bytes or took unclean ones");
     Require(fuzz::IsUtf8(out.str()), "the decoded text is ill-formed UTF-8");
+
+    const cli::DetectChoices perLine{.decode = true, .perLine = true};
+    std::ostringstream atOnce;
+    std::ostringstream atOnceErr;
+    const int atOnceCode = cli::Detect({}, perLine, codepage::TextReader(bytes), atOnce, atOnceErr);
+    std::ostringstream byPieces;
+    std::ostringstream byPiecesErr;
+    const int byPiecesCode = cli::Detect({}, perLine, fuzz::PieceInput(bytes, data[0]), byPieces, byPiecesErr);
+    Require(atOnceCode == byPiecesCode && atOnce.str() == byPieces.str() && atOnceErr.str() == byPiecesErr.str(),
+            "decoding by line depends on where the reads end");
+    Require(fuzz::IsUtf8(byPieces.str()), "the text decoded by line is ill-formed UTF-8");
     return 0;
 }

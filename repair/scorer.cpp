@@ -17,7 +17,7 @@
 namespace quwei::repair {
 
 enum class Kind : std::uint8_t {
-    Plain, // printable ASCII, tab, CR
+    Plain, // printable ASCII, tab, CR, LF
     Control,
     Han,
     Hangul,
@@ -150,7 +150,7 @@ Kind LetterKind(char32_t c)
 Kind KindOf(char32_t c, std::uint16_t flags)
 {
     if (c < 0x80)
-        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' ? Kind::Plain : Kind::Control;
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n' ? Kind::Plain : Kind::Control;
     if (c == 0xFFFD)
         return Kind::Replacement;
     switch (u_charType(static_cast<UChar32>(c))) {

@@ -43,6 +43,8 @@ std::string Utf16(std::string_view utf8, bool bigEndian)
 
 const std::string kSimplified = "无法打开文件：权限不够。请检查设置后重试，或者联系系统管理员。";
 const std::string kTraditional = "無法開啟檔案：權限不足。請檢查設定後重試，或者聯絡系統管理員。";
+const std::string kJapanese = "ファイルを開けません：権限がありません。設定を確認してから再試行してください。";
+const std::string kKorean = "파일을 열 수 없습니다: 권한이 없습니다. 설정을 확인한 다음 다시 시도하십시오.";
 
 struct DetectCase {
     std::string name;
@@ -87,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"Big5", Bytes(repair::Codec::Big5, kTraditional), "Big5", false},
         {"ShortBig5", Bytes(repair::Codec::Big5, "中華民國"), "Big5", false, false},
         {"ShortGb2312", Bytes(repair::Codec::Gbk, "中文"), "GB2312", false, false},
+        {"ShortGb2312OfCommonHanzi", Bytes(repair::Codec::Gbk, "回家"), "GB2312", false},
+        {"ShiftJis", Bytes(repair::Codec::ShiftJis, kJapanese), "Shift_JIS", false},
+        {"EucKr", Bytes(repair::Codec::EucKr, kKorean), "EUC-KR", false},
+        {"ShortEucKr", Bytes(repair::Codec::EucKr, "설정"), "EUC-KR", false, false},
         {"Utf8BomBeforeOtherBytesIsNoBom", "\xEF\xBB\xBF" + Bytes(repair::Codec::Big5, kTraditional), "Big5", false},
         {"Ascii", "plain text\n", "UTF-8", false},
     }),
@@ -94,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DetectEvidence, NamesTheRegionsAndTheShareOfLevelOne)
 {
-    const Result result = Quwei({"--json", "detect"}, Bytes(repair::Codec::Gbk, "啊，饕餮 ab"));
+    const Result result = Quwei({"--json", "detect"}, Bytes(repair::Codec::Gbk, "中文，饕餮 ab"));
     const nlohmann::json evidence = nlohmann::json::parse(result.out)["evidence"];
     EXPECT_EQ(evidence["regions"],
-              (nlohmann::json{{"ascii", 3}, {"gb2312-level1", 1}, {"gb2312-level2", 2}, {"gb2312-symbols", 1}}));
-    EXPECT_DOUBLE_EQ(evidence["level1_share"].get<double>(), 1.0 / 3);
+              (nlohmann::json{{"ascii", 3}, {"gb2312-level1", 2}, {"gb2312-level2", 2}, {"gb2312-symbols", 1}}));
+    EXPECT_DOUBLE_EQ(evidence["level1_share"].get<double>(), 0.5);
     EXPECT_EQ(evidence["readings"][0]["encoding"], "GB18030");
 }
 
@@ -196,6 +202,90 @@ TEST(DetectFiles, OneLineEachAndAMissingFileNamed)
     EXPECT_TRUE(result.out.starts_with(big5 + ": code page 950 (Big5), confidence ")) << result.out;
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
     EXPECT_EQ(result.err, "quwei: cannot read " + missing + ": No such file or directory\n");
+}
+
+
+TEST(DetectCandidates, NamesTheRunnersUpWithTheirShareOfTheConfidenceAndTheirText)
+{
+    const std::string bytes = Bytes(repair::Codec::Gbk, "回家");
+    const Result plain = Quwei({"detect", "--candidates"}, bytes);
+    EXPECT_EQ(plain.code, kExitFilled) << plain.err;
+    EXPECT_NE(plain.out.find("\n  code page 950 (Big5), confidence 0."), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find(": 隙模\n"), std::string::npos) << plain.out;
+
+    const nlohmann::json object = nlohmann::json::parse(Quwei({"--json", "detect", "--candidates"}, bytes).out);
+    double sum = object["confidence"].get<double>();
+    std::vector<std::string> encodings;
+    for (const nlohmann::json& candidate : object["candidates"]) {
+        encodings.push_back(candidate["encoding"]);
+        sum += candidate["confidence"].get<double>();
+        if (candidate["encoding"] == "EUC-KR") {
+            EXPECT_EQ(candidate["preview"], "쀼소");
+        }
+    }
+    EXPECT_EQ(std::ranges::count(encodings, "GB18030"), 0) << "the reading chosen is no candidate";
+    EXPECT_EQ(encodings.size(), 6u);
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+}
+
+struct PerLineCase {
+    std::string name;
+    std::string bytes;
+    int code;
+    std::string out;
+    std::string err; // the start of it
+};
+
+class DecodesPerLine : public testing::TestWithParam<PerLineCase> {};
+
+TEST_P(DecodesPerLine, KeepsUtf8AndReadsTheRestInOneEncoding)
+{
+    const Result result = Quwei({"detect", "--decode", "--per-line"}, GetParam().bytes);
+    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_TRUE(result.err.starts_with(GetParam().err)) << result.err;
+}
+
+const std::string kMixed = kSimplified + "\n" + Bytes(repair::Codec::Gbk, kSimplified + "\n") + "ascii\n" +
+                           Bytes(repair::Codec::Gbk, "朱镕基\n") + kSimplified;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DecodesPerLine,
+    testing::ValuesIn(std::vector<PerLineCase>{
+        {"Utf8AndGbk", kMixed, kExitFilled, kSimplified + "\n" + kSimplified + "\nascii\n朱镕基\n" + kSimplified,
+         "quwei: standard input: lines 2, 4 from code page 936 (GBK), confidence "},
+        {"Utf8AndBig5", Bytes(repair::Codec::Big5, kTraditional + "\n") + kTraditional + "\n", kExitFilled,
+         kTraditional + "\n" + kTraditional + "\n", "quwei: standard input: line 1 from code page 950 (Big5), confidence "},
+        {"Utf8Alone", kSimplified + "\n", kExitFilled, kSimplified + "\n", "quwei: standard input: every line UTF-8\n"},
+        // 模 in GBK is also ģ in UTF-8: too short to tell, it goes with the file's other lines.
+        {"ShortLineTakesTheFilesJudgement", Bytes(repair::Codec::Gbk, kSimplified + "\n模\n" + kSimplified),
+         kExitFilled, kSimplified + "\n模\n" + kSimplified, "quwei: standard input: lines 1-3 from GB 2312, confidence "},
+        // Per line, UTF-16 is not considered: its byte order mark is two bytes no other encoding reads.
+        {"ByteOrderMarkOfAnEncodingNotConsidered", "\xFF\xFE" + Bytes(repair::Codec::Gbk, kSimplified), kExitUsage, "",
+         "quwei: standard input: the lines that are not UTF-8 read cleanly in no encoding: as "},
+        {"LinesOfNoEncoding", kSimplified + "\n\x81\n", kExitUsage, "",
+         "quwei: standard input: the lines that are not UTF-8 read cleanly in no encoding: as "},
+    }),
+    testing_support::ByName{});
+
+TEST(DetectPerLine, GivesEachLineAsJson)
+{
+    const Result result = Quwei({"--json", "detect", "--decode", "--per-line"}, kMixed);
+    EXPECT_EQ(result.code, kExitFilled);
+    const nlohmann::json object = nlohmann::json::parse(result.err);
+    EXPECT_EQ(object["file"], "-");
+    EXPECT_EQ(object["encoding"], "GBK");
+    EXPECT_EQ(object["lines"], nlohmann::json::parse(R"([{"line":1,"encoding":"UTF-8","judged":"line"},
+        {"line":2,"encoding":"GBK","judged":"line"},{"line":4,"encoding":"GBK","judged":"line"},
+        {"line":5,"encoding":"UTF-8","judged":"line"}])"));
+}
+
+TEST(DetectPerLine, NeedsDecode)
+{
+    const Result result = Quwei({"detect", "--per-line"}, kSimplified);
+    EXPECT_EQ(result.code, kExitUsage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quwei: --per-line needs --decode\n");
 }
 
 } // namespace

@@ -48,6 +48,7 @@ expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/complet
 expect "--explain --json --help" quwei repair -
 expect "" quwei repair ""
 expect "--decode" quwei detect --d
+expect "--per-line" quwei detect --p
 expect "$(dirname "$0")/completion_test.sh" quwei detect "$(dirname "$0")/completion_t"
 
 echo "$((checked - failed)) passed, $failed failed"

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # Writes the translated lines of Debian's Chinese message catalogues, read with msgunfmt, one a
-# line, into FOLDER/zh_CN.txt and FOLDER/zh_TW.txt: real text that no one here wrote.
+# line, into FOLDER/zh_CN.txt and FOLDER/zh_TW.txt: real text that no one here wrote. The Japanese
+# and Korean ones, FOLDER/ja.txt and FOLDER/ko.txt, come from the catalogues of the packages
+# below alone, which scripts/install-deps.sh installs, whatever else the machine holds.
 import glob
 import os
 import subprocess
 import sys
 
+CATALOGUE_PACKAGES = ("coreutils", "bash", "tar", "make", "dpkg", "gettext", "libc-l10n", "libglib2.0-data",
+                      "libgtk-3-common", "xkb-data")
 ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "r": "\r"}
 
 
@@ -41,9 +45,15 @@ def translations(po):
             inside = False
 
 
-def lines_of(locale):
+def packaged_catalogues(locale):
+    listed = subprocess.run(["dpkg", "-L", *CATALOGUE_PACKAGES], capture_output=True, text=True).stdout.split("\n")
+    return sorted(path for path in listed if path.startswith(f"/usr/share/locale/{locale}/LC_MESSAGES/")
+                  and path.endswith(".mo"))
+
+
+def lines_of(catalogues):
     seen = set()
-    for mo in sorted(glob.glob(f"/usr/share/locale/{locale}/LC_MESSAGES/*.mo")):
+    for mo in catalogues:
         po = subprocess.run(["msgunfmt", "--no-wrap", mo], capture_output=True).stdout
         try:
             text = po.decode("utf-8")
@@ -57,11 +67,16 @@ def lines_of(locale):
                     yield line
 
 
+def installed_catalogues(locale):
+    return sorted(glob.glob(f"/usr/share/locale/{locale}/LC_MESSAGES/*.mo"))
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    for locale in ("zh_CN", "zh_TW"):
-        lines = list(lines_of(locale))
+    for locale, catalogues in (("zh_CN", installed_catalogues), ("zh_TW", installed_catalogues),
+                               ("ja", packaged_catalogues), ("ko", packaged_catalogues)):
+        lines = list(lines_of(catalogues(locale)))
         if not lines:
             sys.exit(f"make_corpus: no catalogue of {locale} found: install gettext and Debian's translations")
         with open(os.path.join(folder, f"{locale}.txt"), "w", encoding="utf-8", newline="\n") as out:

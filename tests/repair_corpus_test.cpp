@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
-#include <set>
 
-#include "repair/detect.h"
 #include "support/repair_accuracy.h"
 
 namespace quwei::testing_support {
@@ -40,72 +37,6 @@ TEST(RepairCorpus, MeetsTheAccuracyTargets)
     EXPECT_GE(accuracy.oneStep.Ratio(), 0.99);
     EXPECT_GE(accuracy.twoSteps.Ratio(), 0.95);
     EXPECT_GE(accuracy.clean.Ratio(), 0.999);
-}
-
-std::string Utf16Le(std::u16string_view text)
-{
-    std::string bytes;
-    for (const char16_t unit : text)
-        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return bytes;
-}
-
-using Encoder = std::function<std::optional<std::string>(std::u16string_view)>;
-
-// Windows of consecutive lines of at least `size` bytes each, as the encoder writes them.
-std::vector<std::string> Windows(const std::vector<std::u16string>& lines, const Encoder& encode, std::size_t size)
-{
-    std::vector<std::string> windows;
-    std::string window;
-    for (const std::u16string& line : lines) {
-        const std::optional<std::string> bytes = encode(line + u"\n");
-        if (!bytes) {
-            window.clear();
-            continue;
-        }
-        window += *bytes;
-        if (window.size() >= size) {
-            windows.push_back(std::move(window));
-            window.clear();
-        }
-    }
-    return windows;
-}
-
-struct DetectionCase {
-    const char* name;
-    Encoder encode;
-    std::set<codepage::Encoding> right; // the encodings that read the bytes as they were written
-};
-
-TEST(DetectCorpus, NamesTheEncodingOfNinetyNineInAHundredFilesFrom200Bytes)
-{
-    const std::vector<std::u16string> lines = CorpusLines();
-    repair::Codecs codecs;
-    const auto in = [&codecs](repair::Codec codec) {
-        return [&codecs, codec](std::u16string_view text) { return codecs.Encode(codec, text); };
-    };
-    const std::vector<DetectionCase> cases{
-        {"UTF-8", in(repair::Codec::Utf8), {codepage::Encoding::Utf8}},
-        {"UTF-16LE", [](std::u16string_view text) { return std::optional(Utf16Le(text)); },
-         {codepage::Encoding::Utf16Le}},
-        {"GBK", in(repair::Codec::Gbk),
-         {codepage::Encoding::Gb2312, codepage::Encoding::Gbk, codepage::Encoding::Gb18030}},
-        {"Big5", in(repair::Codec::Big5), {codepage::Encoding::Big5}},
-    };
-    for (const DetectionCase& row : cases) {
-        std::uint64_t files = 0;
-        std::uint64_t right = 0;
-        for (const std::string& bytes : Windows(lines, row.encode, 200)) {
-            repair::Detector detector;
-            detector.Feed(bytes);
-            ++files;
-            right += row.right.contains(detector.Finish().encoding);
-        }
-        std::printf("%-10s %7llu files of 200 bytes and more, %8.3f %% named right\n", row.name,
-                    static_cast<unsigned long long>(files), 100.0 * static_cast<double>(right) / static_cast<double>(files));
-        EXPECT_GE(static_cast<double>(right), 0.99 * static_cast<double>(files)) << row.name;
-    }
 }
 
 } // namespace

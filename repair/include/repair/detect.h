@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ struct Reading {
     codepage::Encoding encoding; // one that detect considers
     std::uint64_t invalid;  // sequences that form no character
     double score;           // lower looks more right; each invalid sequence weighs kInvalidWeight
+    double confidence;      // how likely it is the right one, 0 to 1; the readings' add up to 1
+    std::u16string preview; // its first characters
 };
 
 struct Detection {
@@ -36,7 +39,9 @@ struct Detection {
 // Reads bytes piece by piece through every encoding at once; memory stays at one piece.
 class Detector {
 public:
-    Detector();
+    Detector(); // every encoding detect considers
+    // Those alone, at least two, in the order a reading is preferred when two look equally right.
+    explicit Detector(std::span<const codepage::Encoding> encodings);
     ~Detector();
     Detector(const Detector&) = delete;
     Detector& operator=(const Detector&) = delete;
@@ -56,5 +61,8 @@ private:
     std::uint64_t fed_ = 0;
     bool anyNonAscii_ = false;
 };
+
+// How unlike real text a reading is, as a reading's score counts it.
+double TextCost(std::u16string_view text);
 
 } // namespace quwei::repair

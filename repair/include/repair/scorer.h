@@ -18,15 +18,18 @@ struct CharacterFacts; // what the grids and Unicode say of a character
 // Counts the signs over text given in pieces, as a file read piece by piece.
 class Scorer {
 public:
+    enum Script : std::uint8_t { kHan, kHangul, kKana, kLatin, kGreek, kCyrillic, kScripts };
+
     void Add(std::u16string_view text);
     // False, having counted nothing past it, at the first ill-formed sequence.
     bool AddUtf8(std::string_view text);
     Score Finish() const;
     // Whether a character read may start a sign of lost data (see MarkLosses).
     bool SawLossStart() const { return lossStarts_ > 0; }
+    // The letters read of each script; of Latin, those beyond ASCII.
+    const std::array<std::uint64_t, kScripts>& Letters() const { return letters_; }
 
 private:
-    enum Script : std::uint8_t { kHan, kHangul, kKana, kLatin, kGreek, kCyrillic, kScripts };
     Score score_;
     std::array<std::uint64_t, kScripts> letters_{};
     std::uint64_t simplifiedOnly_ = 0;

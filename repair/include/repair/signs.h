@@ -65,7 +65,7 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
      "signs outside the punctuation Chinese and English text use, where wrong readings of lead bytes land: as "
      "likely garbled as a rare hanzi"},
     {Sign::Controls, "controls", 4,
-     "C0 controls but tab and CR, DEL, C1 controls: text holds none, so a reading that makes one is almost surely "
+     "C0 controls but tab, CR and LF, DEL, C1 controls: text holds none, so a reading that makes one is almost surely "
      "wrong"},
     {Sign::PrivateUse, "private-use", 4,
      "private use: what a decoder makes of codes its table leaves empty; text hardly holds it"},
@@ -118,9 +118,5 @@ inline constexpr double kReadAsUtf8 = 0.5;
 // What each sequence that forms no character weighs in detect, in signs: an encoding reads its
 // own bytes cleanly, so one invalid sequence outweighs the rare characters of a right reading.
 inline constexpr double kInvalidWeight = 10;
-
-// The margin between the best reading's score and the runner-up's at which detect's confidence
-// is one half: a margin of two rare hanzi.
-inline constexpr double kHalfConfidenceMargin = 2;
 
 } // namespace quwei::repair
