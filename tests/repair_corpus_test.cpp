@@ -12,13 +12,7 @@
 namespace quwei::testing_support {
 namespace {
 
-std::vector<std::u16string> CorpusLines()
-{
-    std::vector<std::u16string> lines = ReadLines(QUWEI_CORPUS_DIR "/zh_CN.txt");
-    const std::vector<std::u16string> traditional = ReadLines(QUWEI_CORPUS_DIR "/zh_TW.txt");
-    lines.insert(lines.end(), traditional.begin(), traditional.end());
-    return lines;
-}
+std::vector<std::u16string> CorpusLines() { return testing_support::CorpusLines(QUWEI_CORPUS_DIR); }
 
 void Print(const char* what, const Share& share)
 {
