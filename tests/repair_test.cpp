@@ -9,6 +9,7 @@
 
 #include "codepage/codepage.h"
 #include "repair/repair.h"
+#include "repair/scorer.h"
 #include "support/param_name.h"
 
 namespace quwei::repair {
@@ -138,7 +139,9 @@ TEST_P(EveryChain, IsUndoneExactlyWhereItCanGarbleTheLine)
         SCOPED_TRACE(sentence.name);
         const std::u16string text = U16(sentence.text);
         const std::optional<std::u16string> garbled = Garble(codecs, text, GetParam().chain);
-        if (!garbled || *garbled == text)
+        // A garbling into text without a sign of one (some of UTF-8 read as code page 866, then GBK
+        // read as Big5) reads as right text, and rightly stays as it is.
+        if (!garbled || *garbled == text || ScoreOf(*garbled).Total() == 0)
             continue;
         const LineRepair repair = repairer.Repair(*garbled);
         EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), sentence.text) << codepage::Utf16ToUtf8(*garbled);
