@@ -272,9 +272,9 @@ const std::vector<CharacterFacts>& Table()
         AddRange(codepage::Encoding::ShiftJis, 0x889F, 0x9872, {0x40, 0xFC}, kJisLevel1, facts);
         for (char32_t c = 0; c < facts.size(); ++c) {
             facts[c].kind = KindOf(c, facts[c].flags);
-            if (u_isULowercase(static_cast<UChar32>(c)))
+            if (u_islower(static_cast<UChar32>(c)))
                 facts[c].flags |= kLower;
-            if (u_isUUppercase(static_cast<UChar32>(c)))
+            if (u_isupper(static_cast<UChar32>(c)))
                 facts[c].flags |= kUpper;
             if (facts[c].kind == Kind::BoxDrawing)
                 AddBoxLines(c, facts[c]);
