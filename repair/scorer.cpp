@@ -47,6 +47,8 @@ struct CharacterFacts {
     bool upright = false;
 };
 
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 namespace {
 
 enum Flag : std::uint16_t {
@@ -63,6 +65,7 @@ enum Flag : std::uint16_t {
     kLower = 1024,
     kKsHangul = 2048, // a hangul syllable of KS X 1001, code page 949's B0A1 to C8FE
     kJisLevel1 = 4096, // JIS X 0208's level 1 kanji, code page 932's 889F to 9872
+    kQuiet = 8192,     // shows no sign and starts none, wherever it stands; see IsQuiet
 };
 
 std::uint8_t Gb2312Flag(Gb2312Part part, int row)
@@ -260,6 +263,18 @@ Kind KindOf(char32_t c, std::uint16_t flags)
     }
 }
 
+// What most of right text is made of: ASCII but letters, punctuation, hanzi common in both GB 2312
+// and Big5. Such a character shows no sign, and after one that leaves nothing open (a run of
+// letters or katakana, box drawing), it only counts as a hanzi or not.
+bool IsQuiet(char32_t c, const CharacterFacts& facts)
+{
+    if ((facts.flags & (kLossStart | kUpper | kLower)) != 0 || IsAsciiLetter(c))
+        return false;
+    constexpr std::uint16_t kCommonInBoth = kGbLevel1 | kBig5Common;
+    return facts.kind == Kind::Plain || facts.kind == Kind::Punctuation ||
+           (facts.kind == Kind::Han && (facts.flags & kCommonInBoth) == kCommonInBoth);
+}
+
 // What the grids and Unicode say of every character of the BMP, built once.
 const std::vector<CharacterFacts>& Table()
 {
@@ -281,6 +296,10 @@ const std::vector<CharacterFacts>& Table()
         }
         for (const char16_t c : LossStarts())
             facts[c].flags |= kLossStart;
+        for (char32_t c = 0; c < facts.size(); ++c) {
+            if (IsQuiet(c, facts[c]))
+                facts[c].flags |= kQuiet;
+        }
         return facts;
     }();
     return table;
@@ -299,6 +318,17 @@ Kind SupplementaryKind(char32_t c)
 
 } // namespace
 
+bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
+{
+    if ((facts.flags & kQuiet) == 0 || letterRun_ != 0 || katakanaRun_ != 0 || box_)
+        return false;
+    previousIsHan_ = facts.kind == Kind::Han;
+    letters_[kHan] += previousIsHan_;
+    previousIsLower_ = false;
+    previous_ = c;
+    return true;
+}
+
 void Scorer::Add(std::u16string_view text)
 {
     const std::vector<CharacterFacts>& table = Table();
@@ -307,7 +337,9 @@ void Scorer::Add(std::u16string_view text)
         UChar32 c = 0;
         U16_NEXT(text.data(), i, length, c);
         const auto character = static_cast<char32_t>(c);
-        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
+        if (!AddQuiet(character, facts))
+            AddCharacter(character, facts);
     }
 }
 
@@ -319,8 +351,6 @@ void Scorer::EndKatakanaRun()
     score_[Sign::LoneKatakana] += katakanaRun_ == 1;
     katakanaRun_ = 0;
 }
-
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 void Scorer::EndLetterRun(bool beforeHan)
 {
@@ -339,7 +369,9 @@ bool Scorer::AddUtf8(std::string_view text)
         if (c < 0)
             return false;
         const auto character = static_cast<char32_t>(c);
-        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
+        if (!AddQuiet(character, facts))
+            AddCharacter(character, facts);
     }
     return true;
 }
