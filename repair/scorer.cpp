@@ -226,6 +226,9 @@ Kind LetterKind(char32_t c)
     }
 }
 
+// Katakana and the marks that go in their words.
+bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC; }
+
 // Box drawing but its diagonals, which join no line on either side.
 bool IsBoxDrawing(char32_t c) { return c >= 0x2500 && c <= 0x257F && (c < 0x2571 || c > 0x2573); }
 
@@ -342,9 +345,6 @@ void Scorer::Add(std::u16string_view text)
             AddCharacter(character, facts);
     }
 }
-
-// Katakana and the marks that go in their words.
-bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC; }
 
 void Scorer::EndKatakanaRun()
 {

@@ -56,7 +56,8 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
      "reading mixes them"},
     {Sign::ForeignScript, "foreign-script", 1.5,
      "letters of scripts other than the text's main one, as a wrong code page makes of bytes: a text seldom "
-     "borrows another script's letters, so more than a rare hanzi"},
+     "borrows another script's letters, so more than a rare hanzi. Kana and hangul in text not written in them "
+     "count as kana-hangul instead"},
     {Sign::KanaHangul, "kana-hangul", 0.75,
      "kana and hangul in text not written in them, which Chinese text seldom holds: less than a rare hanzi, so "
      "that a few in Chinese text read right still win. Kana with as many as a quarter of the hanzi are Japanese "
