@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// quwei repair over the lines of Debian's Chinese message catalogues, garbled by every chain.
+// quwei repair over the corpus of real text, garbled by every chain, and detect over its Chinese
+// catalogues.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +18,15 @@ namespace quwei::testing_support {
 namespace {
 
 std::vector<std::u16string> CorpusLines() { return testing_support::CorpusLines(QUWEI_CORPUS_DIR); }
+
+// The Chinese catalogues alone, which detection is measured on.
+std::vector<std::u16string> ChineseCatalogueLines()
+{
+    std::vector<std::u16string> lines = ReadLines(QUWEI_CORPUS_DIR "/zh_CN.txt");
+    const std::vector<std::u16string> traditional = ReadLines(QUWEI_CORPUS_DIR "/zh_TW.txt");
+    lines.insert(lines.end(), traditional.begin(), traditional.end());
+    return lines;
+}
 
 void Print(const char* what, const Share& share)
 {
@@ -104,7 +114,7 @@ struct DetectionCase {
 
 TEST(DetectCorpus, NamesTheEncodingOfNinetyNineInAHundredFilesFrom200Bytes)
 {
-    const std::vector<std::u16string> lines = CorpusLines();
+    const std::vector<std::u16string> lines = ChineseCatalogueLines();
     repair::Codecs codecs;
     const auto in = [&codecs](repair::Codec codec) {
         return [&codecs, codec](std::u16string_view text) { return codecs.Encode(codec, text); };
