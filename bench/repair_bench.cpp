@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// quwei repair over the catalogue corpus: the share of lines repaired exactly by chain and by
+// quwei repair over the corpus of real text: the share of lines repaired exactly by chain and by
 // length and of clean lines left alone; and the time of `quwei repair` on 10 MB of clean text
 // beside `iconv -f UTF-8 -t GB18030` on it, whole processes, alternating, each round in an order
 // turned by one. Writes the figures to the JSON file named.
@@ -32,8 +32,8 @@ Json ShareJson(const quwei::testing_support::Share& share) { return {{"lines", s
 std::string CleanTextFile(const std::string& corpus)
 {
     std::string text;
-    for (const char* locale : {"/zh_CN.txt", "/zh_TW.txt"}) {
-        std::ifstream file(corpus + locale, std::ios::binary);
+    for (const char* name : quwei::testing_support::kCorpusFiles) {
+        std::ifstream file(corpus + name, std::ios::binary);
         text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     const std::string path = "/tmp/quwei-bench-clean-10MB.txt";
@@ -52,9 +52,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string corpus = argv[1];
-    std::vector<std::u16string> lines = quwei::testing_support::ReadLines(corpus + "/zh_CN.txt");
-    const std::vector<std::u16string> traditional = quwei::testing_support::ReadLines(corpus + "/zh_TW.txt");
-    lines.insert(lines.end(), traditional.begin(), traditional.end());
+    const std::vector<std::u16string> lines = quwei::testing_support::CorpusLines(corpus);
     const quwei::testing_support::Accuracy accuracy = quwei::testing_support::Measure(lines, 7, 97);
 
     const std::string clean = CleanTextFile(corpus);

@@ -9,9 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "character/description.h"
@@ -131,15 +128,13 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
 
     for (std::size_t f = 0; f < names.size(); ++f) {
         const std::string& name = names[f];
-        const bool isStandardInput = name == "-";
-        const int fd = isStandardInput ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (!isStandardInput && fd < 0) {
+        const FileInput file(name, standardInput);
+        if (!file.Opened()) {
             code = CannotRead(err, name, errno);
             continue;
         }
-        const Input input = isStandardInput ? standardInput : DescriptorInput(fd);
         Position at{f, 1, 1};
-        const codepage::Utf8End end = codepage::ForEachCharacter(input, [&](char32_t c, std::string_view utf8) {
+        const codepage::Utf8End end = codepage::ForEachCharacter(file.Read(), [&](char32_t c, std::string_view utf8) {
             ++characters;
             if (!repertoire.Holds(c))
                 findings.Add(c, utf8, at);
@@ -150,8 +145,6 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
                 ++at.column;
             }
         });
-        if (fd >= 0)
-            ::close(fd);
         if (end.kind == codepage::Utf8End::Kind::Invalid)
             code = NotValidUtf8(err, InputName(name), end.offset);
         else if (end.kind == codepage::Utf8End::Kind::ReadFailed)

@@ -92,33 +92,6 @@ private:
     int error_ = 0;
 };
 
-// A file's input, or standard input's, for as long as it is open.
-class Source {
-public:
-    Source(const std::string& name, const Input& standardInput) : name_(name), input_(standardInput)
-    {
-        if (name != "-") {
-            fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-            input_ = DescriptorInput(fd_);
-        }
-    }
-    ~Source()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
-
-    bool Opened() const { return name_ == "-" || fd_ >= 0; }
-    const Input& Read() const { return input_; }
-
-private:
-    std::string name_;
-    Input input_;
-    int fd_ = -1;
-};
-
 std::string Percent(double share)
 {
     char text[16];
@@ -382,7 +355,7 @@ int Detect(std::span<const std::string> files, const DetectChoices& choices, con
     int code = kExitFilled;
     for (const std::string& name : names) {
         const std::string_view shown = InputName(name);
-        std::optional<Source> source(std::in_place, name, standardInput);
+        std::optional<FileInput> source(std::in_place, name, standardInput);
         if (!source->Opened()) {
             code = CannotRead(err, shown, errno);
             continue;

@@ -265,24 +265,19 @@ private:
 
 } // namespace
 
-int Repair(const std::optional<std::string>& text, RepairForm form, const Input& standardInput, std::ostream& out,
-           std::ostream& err)
+namespace {
+
+// Repairs one input's lines onto `out`, counting them in `tally`; gives the code of a failure to
+// read it, or nothing.
+std::optional<int> RepairInput(const Input& input, std::string_view name, std::string_view shownName, RepairForm form,
+                               repair::Repairer& repairer, Tally& tally, std::ostream& out, std::ostream& err)
 {
-    const bool fromStandardInput = !text || *text == "-";
-    const Input operand = codepage::TextReader(fromStandardInput ? std::string_view() : std::string_view(*text));
-    const std::string_view name = fromStandardInput ? kStandardInputName : "TEXT";
-    repair::Repairer repairer;
-    // A TEXT operand's line ends in a newline, as the terminal wants it.
-    const auto endOf = [&](const Line& line) {
-        return line.end.empty() && !fromStandardInput ? std::string_view("\n") : line.end;
-    };
-    Tally tally;
     std::uint64_t number = 0;
     std::optional<std::uint64_t> invalidAt;
-    const int readError = Lines(fromStandardInput ? standardInput : operand).ForEach([&](const Line& line) {
+    const int readError = Lines(input).ForEach([&](const Line& line) {
         if (form == RepairForm::Text && repair::LooksRight(line.text)) {
             tally.AddUnchanged();
-            out << line.text << endOf(line);
+            out << line.text << line.end;
             return true;
         }
         const std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line.text);
@@ -299,12 +294,13 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
                 out << codepage::Utf16ToUtf8(repaired.chosen.text);
             else
                 out << line.text;
-            out << endOf(line);
+            out << line.end;
             break;
         case RepairForm::Json:
             out << LineJson(repaired).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
             break;
         case RepairForm::Explain:
+            out << name << (name.empty() ? "" : ": ");
             Explain(number, repaired, repairer.Converters(), out);
             break;
         }
@@ -312,9 +308,33 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
     });
     out.flush();
     if (invalidAt)
-        return NotValidUtf8(err, name, *invalidAt);
+        return NotValidUtf8(err, shownName, *invalidAt);
     if (readError != 0)
-        return CannotRead(err, name, readError);
+        return CannotRead(err, shownName, readError);
+    return std::nullopt;
+}
+
+} // namespace
+
+int Repair(std::span<const std::string> files, RepairForm form, const Input& standardInput, std::ostream& out,
+           std::ostream& err)
+{
+    static const std::vector<std::string> kStandardInput{"-"};
+    const std::span<const std::string> names = files.empty() ? std::span(kStandardInput) : files;
+    repair::Repairer repairer;
+    Tally tally;
+    // The code of an input that could not be repaired, which the others do not change.
+    std::optional<int> code;
+    for (const std::string& name : names) {
+        const FileInput file(name, standardInput);
+        const std::optional<int> failed =
+            file.Opened() ? RepairInput(file.Read(), names.size() > 1 ? name : "", InputName(name), form, repairer,
+                                        tally, out, err)
+                          : CannotRead(err, InputName(name), errno);
+        code = failed ? failed : code;
+    }
+    if (code)
+        return *code;
     tally.Print(err);
     return tally.Repaired() ? kExitFilled : kExitLooksRight;
 }
@@ -322,14 +342,14 @@ int Repair(const std::optional<std::string>& text, RepairForm form, const Input&
 namespace {
 
 struct RepairOptions {
-    std::optional<std::string> text;
+    std::vector<std::string> files;
     bool explain = false;
 };
 
 Action AddRepair(Options& add)
 {
     const auto options = std::make_shared<RepairOptions>();
-    add.Add("TEXT", options->text, "the garbled text; none or -, standard input");
+    add.Add("FILE", options->files, "the garbled UTF-8 texts; none or -, standard input");
     add.Flag("--explain", options->explain,
              "for each line the chain, the bytes at each step, and the signs that score the reading taken and "
              "the runner-up");
@@ -337,7 +357,7 @@ Action AddRepair(Options& add)
                 const RepairForm form = call.json ? RepairForm::Json
                                         : options->explain ? RepairForm::Explain
                                                            : RepairForm::Text;
-                return Repair(options->text, form, call.standardInput, call.out, call.err);
+                return Repair(options->files, form, call.standardInput, call.out, call.err);
             },
             {}};
 }
@@ -345,8 +365,8 @@ Action AddRepair(Options& add)
 } // namespace
 
 const Command kRepairCommand{"repair",
-                             "undoes the wrong decodings that garbled TEXT, or standard input, line by line (乱码 "
-                             "such as 浣犲ソ for 你好)",
+                             "undoes the wrong decodings that garbled the files, or standard input, line by line "
+                             "(乱码 such as 浣犲ソ for 你好)",
                              &AddRepair};
 
 } // namespace quwei::cli

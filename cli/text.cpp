@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "conversion/runtime.h"
@@ -19,6 +20,20 @@ Input DescriptorInput(int fd)
         while (got < 0 && errno == EINTR);
         return static_cast<std::ptrdiff_t>(got);
     };
+}
+
+FileInput::FileInput(const std::string& name, const Input& standardInput) : name_(name), input_(standardInput)
+{
+    if (name != "-") {
+        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        input_ = DescriptorInput(fd_);
+    }
+}
+
+FileInput::~FileInput()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 std::string CEscape(char32_t c)

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ostringstream out;
     std::ostringstream err;
-    const int code = cli::Repair(std::nullopt, form, fuzz::PieceInput(bytes, data[0]), out, err);
+    const int code = cli::Repair({}, form, fuzz::PieceInput(bytes, data[0]), out, err);
     const bool valid = fuzz::IsUtf8(bytes);
     Require((code == cli::kExitUsage) == !valid, "repair refused valid UTF-8 or took ill-formed UTF-8");
     Require(fuzz::IsUtf8(out.str()), "repair wrote ill-formed UTF-8");

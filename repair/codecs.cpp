@@ -2,10 +2,35 @@
 #include "repair/codecs.h"
 
 #include <algorithm>
+#include <array>
 
 #include <unicode/utf16.h>
 
 namespace quwei::repair {
+namespace {
+
+// A byte that the decoders people use read as another character than ICU does.
+struct OtherReading {
+    Codec codec;
+    char16_t theirs;
+    char16_t icus;
+};
+
+// Windows, Python and Java read code page 437's E6 as µ MICRO SIGN, ICU as μ GREEK SMALL LETTER MU.
+constexpr std::array kOtherReadings{OtherReading{Codec::Cp437, u'\u00B5', u'\u03BC'}};
+
+// The text with each character that another decoder read a byte as turned into ICU's reading of it.
+std::u16string AsIcuReads(Codec codec, std::u16string_view text)
+{
+    std::u16string read(text);
+    for (const OtherReading& other : kOtherReadings) {
+        if (other.codec == codec)
+            std::ranges::replace(read, other.theirs, other.icus);
+    }
+    return read;
+}
+
+} // namespace
 
 Codecs::Codecs()
 {
@@ -34,8 +59,9 @@ std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
     return Converter(codec).Encode(text);
 }
 
-std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view text)
+std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)
 {
+    const std::u16string text = AsIcuReads(codec, given);
     std::optional<std::string> written = Encode(codec, text);
     if (!written)
         return {};

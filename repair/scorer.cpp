@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -22,11 +25,13 @@ enum class Kind : std::uint8_t {
     Han,
     Hangul,
     Kana,
+    HalfWidthKana,
     Latin,
     Greek,
     Cyrillic,
     Punctuation,
     Symbol,
+    BoxDrawing,
     PrivateUse,
     Replacement,
     Unassigned,
@@ -35,7 +40,14 @@ enum class Kind : std::uint8_t {
 struct CharacterFacts {
     std::uint16_t flags = 0;
     Kind kind = Kind::Plain;
+    // Of box drawing: the weights of its lines to the left and to the right, and whether it has
+    // an upright one.
+    BoxLine left = BoxLine::None;
+    BoxLine right = BoxLine::None;
+    bool upright = false;
 };
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 namespace {
 
@@ -49,6 +61,11 @@ enum Flag : std::uint16_t {
     kBig5Common = 64,
     kBig5LessCommon = 128,
     kLossStart = 256, // one of LossStarts()
+    kUpper = 512,
+    kLower = 1024,
+    kKsHangul = 2048, // a hangul syllable of KS X 1001, code page 949's B0A1 to C8FE
+    kJisLevel1 = 4096, // JIS X 0208's level 1 kanji, code page 932's 889F to 9872
+    kQuiet = 8192,     // shows no sign and starts none, wherever it stands; see IsQuiet
 };
 
 std::uint8_t Gb2312Flag(Gb2312Part part, int row)
@@ -103,6 +120,64 @@ void AddBig5(std::vector<CharacterFacts>& facts)
     }
 }
 
+// Flags the characters of the double bytes from `first` to `last`, trail bytes `trails`.
+void AddRange(codepage::Encoding encoding, int first, int last, std::pair<int, int> trails, std::uint16_t flag,
+              std::vector<CharacterFacts>& facts)
+{
+    for (int code = first; code <= last; ++code) {
+        if ((code & 0xFF) < trails.first || (code & 0xFF) > trails.second)
+            continue;
+        const std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        const codepage::Decoded decoded = codepage::DecodeOne(encoding, bytes);
+        if (decoded.kind == codepage::Decoded::Kind::Character && decoded.c < facts.size())
+            facts[decoded.c].flags |= flag;
+    }
+}
+
+BoxLine LineOf(std::string_view word)
+{
+    if (word == "LIGHT" || word == "SINGLE" || word == "ARC")
+        return BoxLine::Light;
+    if (word == "HEAVY")
+        return BoxLine::Heavy;
+    if (word == "DOUBLE")
+        return BoxLine::Double;
+    return BoxLine::None;
+}
+
+// The lines of a box-drawing character, read from its name: "BOX DRAWINGS DOWN SINGLE AND RIGHT
+// DOUBLE" has a double line to the right, none to the left, and an upright one; a weight that a
+// part leaves out is the name's first, as in "LIGHT DOWN AND RIGHT".
+void AddBoxLines(char32_t c, CharacterFacts& facts)
+{
+    char name[128];
+    UErrorCode status = U_ZERO_ERROR;
+    u_charName(static_cast<UChar32>(c), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+    std::vector<std::string> words;
+    std::istringstream read(U_SUCCESS(status) ? name : "");
+    for (std::string word; read >> word;) {
+        if (word == "DASH")
+            words.pop_back(); // DOUBLE DASH counts dashes, not lines
+        else
+            words.push_back(std::move(word));
+    }
+    const auto first = std::ranges::find_if(words, [](const std::string& word) { return LineOf(word) != BoxLine::None; });
+    const BoxLine named = first == words.end() ? BoxLine::Light : LineOf(*first);
+    for (auto part = words.begin(); part != words.end();) {
+        const auto end = std::find(part, words.end(), "AND");
+        const auto weight = std::find_if(part, end, [](const std::string& word) { return LineOf(word) != BoxLine::None; });
+        const BoxLine line = weight == end ? named : LineOf(*weight);
+        for (auto word = part; word != end; ++word) {
+            if (*word == "LEFT" || *word == "HORIZONTAL")
+                facts.left = line;
+            if (*word == "RIGHT" || *word == "HORIZONTAL")
+                facts.right = line;
+            facts.upright = facts.upright || *word == "UP" || *word == "DOWN" || *word == "VERTICAL";
+        }
+        part = end == words.end() ? end : end + 1;
+    }
+}
+
 void AddGbk(std::vector<CharacterFacts>& facts)
 {
     const codepage::Repertoire cp936(codepage::Charset::Cp936);
@@ -112,8 +187,12 @@ void AddGbk(std::vector<CharacterFacts>& facts)
     }
 }
 
-// Of Latin-1's signs, those Chinese text uses: ° ± · × ÷ §; the rest are more likely a wrong reading.
-bool IsLatin1SignOfChineseText(char32_t c) { return c == 0xB0 || c == 0xB1 || c == 0xB7 || c == 0xD7 || c == 0xF7 || c == 0xA7; }
+// Of Latin-1's signs, those Chinese text uses: ° ± · × ÷ § and the no-break space that formatters
+// indent with; the rest are more likely a wrong reading.
+bool IsLatin1SignOfChineseText(char32_t c)
+{
+    return c == 0xB0 || c == 0xB1 || c == 0xB7 || c == 0xD7 || c == 0xF7 || c == 0xA7 || c == 0xA0;
+}
 
 bool IsCommonPunctuation(char32_t c, std::uint16_t flags)
 {
@@ -147,12 +226,26 @@ Kind LetterKind(char32_t c)
     }
 }
 
+// Katakana and the marks that go in their words.
+bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC; }
+
+// Box drawing but its diagonals, which join no line on either side.
+bool IsBoxDrawing(char32_t c) { return c >= 0x2500 && c <= 0x257F && (c < 0x2571 || c > 0x2573); }
+
 Kind KindOf(char32_t c, std::uint16_t flags)
 {
     if (c < 0x80)
         return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n' ? Kind::Plain : Kind::Control;
     if (c == 0xFFFD)
         return Kind::Replacement;
+    if (IsBoxDrawing(c))
+        return Kind::BoxDrawing;
+    if (c >= 0xFF66 && c <= 0xFF9F)
+        return Kind::HalfWidthKana;
+    if (c == 0x30FC)
+        return Kind::Kana; // ー, which lengthens kana
+    if (c == 0x30FB)
+        return Kind::Punctuation; // ・, which parts words in katakana
     switch (u_charType(static_cast<UChar32>(c))) {
     case U_UNASSIGNED:
     case U_SURROGATE:
@@ -173,6 +266,18 @@ Kind KindOf(char32_t c, std::uint16_t flags)
     }
 }
 
+// What most of right text is made of: ASCII but letters, punctuation, hanzi common in both GB 2312
+// and Big5. Such a character shows no sign, and after one that leaves nothing open (a run of
+// letters or katakana, box drawing), it only counts as a hanzi or not.
+bool IsQuiet(char32_t c, const CharacterFacts& facts)
+{
+    if ((facts.flags & (kLossStart | kUpper | kLower)) != 0 || IsAsciiLetter(c))
+        return false;
+    constexpr std::uint16_t kCommonInBoth = kGbLevel1 | kBig5Common;
+    return facts.kind == Kind::Plain || facts.kind == Kind::Punctuation ||
+           (facts.kind == Kind::Han && (facts.flags & kCommonInBoth) == kCommonInBoth);
+}
+
 // What the grids and Unicode say of every character of the BMP, built once.
 const std::vector<CharacterFacts>& Table()
 {
@@ -181,10 +286,23 @@ const std::vector<CharacterFacts>& Table()
         AddGb2312(facts);
         AddBig5(facts);
         AddGbk(facts);
-        for (char32_t c = 0; c < facts.size(); ++c)
+        AddRange(codepage::Encoding::EucKr, 0xB0A1, 0xC8FE, {0xA1, 0xFE}, kKsHangul, facts);
+        AddRange(codepage::Encoding::ShiftJis, 0x889F, 0x9872, {0x40, 0xFC}, kJisLevel1, facts);
+        for (char32_t c = 0; c < facts.size(); ++c) {
             facts[c].kind = KindOf(c, facts[c].flags);
+            if (u_islower(static_cast<UChar32>(c)))
+                facts[c].flags |= kLower;
+            if (u_isupper(static_cast<UChar32>(c)))
+                facts[c].flags |= kUpper;
+            if (facts[c].kind == Kind::BoxDrawing)
+                AddBoxLines(c, facts[c]);
+        }
         for (const char16_t c : LossStarts())
             facts[c].flags |= kLossStart;
+        for (char32_t c = 0; c < facts.size(); ++c) {
+            if (IsQuiet(c, facts[c]))
+                facts[c].flags |= kQuiet;
+        }
         return facts;
     }();
     return table;
@@ -203,6 +321,17 @@ Kind SupplementaryKind(char32_t c)
 
 } // namespace
 
+bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
+{
+    if ((facts.flags & kQuiet) == 0 || letterRun_ != 0 || katakanaRun_ != 0 || box_)
+        return false;
+    previousIsHan_ = facts.kind == Kind::Han;
+    letters_[kHan] += previousIsHan_;
+    previousIsLower_ = false;
+    previous_ = c;
+    return true;
+}
+
 void Scorer::Add(std::u16string_view text)
 {
     const std::vector<CharacterFacts>& table = Table();
@@ -211,11 +340,17 @@ void Scorer::Add(std::u16string_view text)
         UChar32 c = 0;
         U16_NEXT(text.data(), i, length, c);
         const auto character = static_cast<char32_t>(c);
-        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
+        if (!AddQuiet(character, facts))
+            AddCharacter(character, facts);
     }
 }
 
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+void Scorer::EndKatakanaRun()
+{
+    score_[Sign::LoneKatakana] += katakanaRun_ == 1;
+    katakanaRun_ = 0;
+}
 
 void Scorer::EndLetterRun(bool beforeHan)
 {
@@ -234,14 +369,39 @@ bool Scorer::AddUtf8(std::string_view text)
         if (c < 0)
             return false;
         const auto character = static_cast<char32_t>(c);
-        AddCharacter(character, character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)});
+        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
+        if (!AddQuiet(character, facts))
+            AddCharacter(character, facts);
     }
     return true;
+}
+
+void Scorer::CloseBox(BoxLine next)
+{
+    const bool leftLoose = box_->left != BoxLine::None && !box_->leftMet;
+    const bool rightLoose = box_->right != BoxLine::None && box_->right != next;
+    // A line alone may stop short, as tree's ├── does before a name.
+    const bool loose = box_->upright ? leftLoose || rightLoose : leftLoose && rightLoose;
+    score_[Sign::LooseBoxDrawing] += loose;
+    box_.reset();
 }
 
 void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
 {
     lossStarts_ += (facts.flags & kLossStart) != 0;
+    const bool isBox = facts.kind == Kind::BoxDrawing;
+    const BoxLine reaching = box_ ? box_->right : BoxLine::None;
+    if (box_)
+        CloseBox(isBox ? facts.left : BoxLine::None);
+    if (isBox)
+        box_ = OpenBox{facts.left, facts.right, facts.upright, facts.left != BoxLine::None && facts.left == reaching};
+    if ((facts.flags & kUpper) != 0 && previousIsLower_ && (c >= 0x80 || previous_ >= 0x80))
+        ++score_[Sign::MixedCase];
+    previousIsLower_ = (facts.flags & kLower) != 0;
+    if (IsKatakana(c))
+        ++katakanaRun_;
+    else
+        EndKatakanaRun();
     const bool isHan = facts.kind == Kind::Han;
     if (IsAsciiLetter(c)) {
         if (letterRun_++ == 0) {
@@ -272,13 +432,17 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     case Kind::Symbol:
         ++score_[Sign::Symbols];
         return;
+    case Kind::BoxDrawing:
+        return; // counted once its neighbours are known
+    case Kind::HalfWidthKana:
+        ++score_[Sign::HalfWidthKana];
+        return;
     case Kind::Hangul:
         ++letters_[kHangul];
-        ++score_[Sign::KanaHangul];
+        score_[Sign::RareHangul] += c >= 0xAC00 && c <= 0xD7A3 && (facts.flags & kKsHangul) == 0;
         return;
     case Kind::Kana:
         ++letters_[kKana];
-        ++score_[Sign::KanaHangul];
         return;
     case Kind::Greek:
         ++letters_[kGreek];
@@ -298,7 +462,8 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     const bool inBig5 = (facts.flags & (kBig5Common | kBig5LessCommon)) != 0;
     simplifiedOnly_ += inGb && !inBig5;
     traditionalOnly_ += inBig5 && !inGb;
-    if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0)
+    // Japanese writes some common kanji in forms of its own (変, 説), which neither set holds.
+    if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0 || (!inGb && !inBig5 && (facts.flags & kJisLevel1) != 0))
         return;
     if ((facts.flags & kGbLevel2) != 0)
         ++score_[Sign::Level2];
@@ -312,9 +477,23 @@ Score Scorer::Finish() const
 {
     Scorer ended = *this;
     ended.EndLetterRun(false);
+    ended.EndKatakanaRun();
+    if (ended.box_)
+        ended.CloseBox(BoxLine::None);
     Score score = ended.score_;
-    const std::uint64_t letters = std::accumulate(letters_.begin(), letters_.end(), std::uint64_t{0});
-    score[Sign::ForeignScript] = letters - *std::ranges::max_element(letters_);
+    std::array<std::uint64_t, kScripts> scripts = letters_;
+    const bool japanese = scripts[kKana] > 0 && scripts[kHan] <= 4 * scripts[kKana];
+    const bool korean = scripts[kHangul] > 0 && scripts[kHangul] >= scripts[kHan];
+    score[Sign::KanaHangul] = (japanese ? 0 : scripts[kKana]) + (korean ? 0 : scripts[kHangul]);
+    // Japanese writes hanzi and kana together: one script. Kana and hangul in text not written in
+    // them have their own sign.
+    if (japanese)
+        scripts[kHan] += scripts[kKana];
+    scripts[kKana] = 0;
+    if (!korean)
+        scripts[kHangul] = 0;
+    const std::uint64_t letters = std::accumulate(scripts.begin(), scripts.end(), std::uint64_t{0});
+    score[Sign::ForeignScript] = letters - *std::ranges::max_element(scripts);
     score[Sign::MixedHan] = std::min(simplifiedOnly_, traditionalOnly_);
     return score;
 }

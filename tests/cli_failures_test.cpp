@@ -137,8 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
         {"Show", {"show"}, "\xFF", kExitUsage, "", kNotUtf8},
         {"Check", {"check"}, "\xFF", kExitUsage, "", kNotUtf8 + kNothingChecked},
         {"Repair", {"repair"}, "\xFF", kExitUsage, "", kNotUtf8},
-        {"RepairAnOperand", {"repair", "\xFF"}, "", kExitUsage, "",
-         "quwei: TEXT is not valid UTF-8 at byte 1 (counted from 1)\n"},
         {"AConversion", {"char", "\xFF"}, "", kExitUsage, "",
          "quwei: TEXT is not valid UTF-8 at byte 1 (counted from 1)\n"},
     }),

@@ -2,6 +2,8 @@
 // quwei repair as a command: what goes to standard output and error, and the exit codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +31,12 @@ const std::string kUtf8AsGbk = "quwei: UTF-8 read as code page 936 (GBK)\n";
 INSTANTIATE_TEST_SUITE_P(
     Repair, RepairCommand,
     testing::ValuesIn(std::vector<RepairCase>{
-        {"Operand", {"repair", "浣犲ソ"}, "", kExitFilled, "你好\n", kUtf8AsGbk},
+        {"ArchiveNamesReadAsDosCodePages", {"repair"}, "╙ъ╓╨\n╘┬┴┴╙δ┴∙▒π╩┐.txt\n", kExitFilled,
+         "雨中\n月亮与六便士.txt\n",
+         "quwei: code page 936 (GBK) read as code page 866 (1 line); code page 936 (GBK) read as code page 437 (1 "
+         "line)\n"},
+        {"BoxDrawingTablesAndTrees", {"repair"}, "┌──────┬──────┐\n│ 名称 │ 说明 │\n├── 文件\n│   └── 目录\n", kExitLooksRight,
+         "┌──────┬──────┐\n│ 名称 │ 说明 │\n├── 文件\n│   └── 目录\n", "quwei: every line already looks right\n"},
         {"StandardInput", {"repair"}, "浣犲ソ\n", kExitFilled, "你好\n", kUtf8AsGbk},
         {"Dash", {"repair", "-"}, "浣犲ソ", kExitFilled, "你好", kUtf8AsGbk},
         {"CrLfIsKept", {"repair"}, "浣犲ソ\r\n", kExitFilled, "你好\r\n", kUtf8AsGbk},
@@ -37,36 +44,32 @@ INSTANTIATE_TEST_SUITE_P(
          "quwei: UTF-8 read as code page 936 (GBK) (1 line); 2 lines as they were\n"},
         {"TwoChainsInOneText", {"repair"}, "浣犲ソ\nÄãºÃ\n", kExitFilled, "你好\n你好\n",
          "quwei: UTF-8 read as code page 936 (GBK) (1 line); code page 936 (GBK) read as ISO-8859-1 (1 line)\n"},
-        {"TwoSteps", {"repair", "脛茫潞脙"}, "", kExitFilled, "你好\n",
+        {"TwoSteps", {"repair"}, "脛茫潞脙\n", kExitFilled, "你好\n",
          "quwei: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"},
-        {"CleanChinese", {"repair", "你好，世界"}, "", kExitLooksRight, "你好，世界\n",
+        {"CleanChinese", {"repair"}, "你好，世界\n", kExitLooksRight, "你好，世界\n",
          "quwei: the text already looks right\n"},
         {"CleanEnglishAndMixed", {"repair"}, "Hello, world\n按 Ctrl+C 复制\n\n", kExitLooksRight,
          "Hello, world\n按 Ctrl+C 复制\n\n", "quwei: every line already looks right\n"},
         {"Empty", {"repair"}, "", kExitLooksRight, "", "quwei: every line already looks right\n"},
-        {"ReplacementsReadAsGbk", {"repair", "锟斤拷"}, "", kExitFilled, "\uFFFD\uFFFD\n",
+        {"ReplacementsReadAsGbk", {"repair"}, "锟斤拷\n", kExitFilled, "\uFFFD\uFFFD\n",
          "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
-        {"ReplacementsReadAsGbkAmidRightText", {"repair", "你好锟斤拷世界"}, "", kExitFilled,
+        {"ReplacementsReadAsGbkAmidRightText", {"repair"}, "你好锟斤拷世界\n", kExitFilled,
          "你好\uFFFD\uFFFD世界\n",
          "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
-        {"ReplacementsAmidGarbledText", {"repair", "浣犲ソ锟斤拷涓栫晫"}, "", kExitFilled, "你好\uFFFD\uFFFD世界\n",
+        {"ReplacementsAmidGarbledText", {"repair"}, "浣犲ソ锟斤拷涓栫晫\n", kExitFilled, "你好\uFFFD\uFFFD世界\n",
          "quwei: UTF-8 read as code page 936 (GBK); 2 characters lost before this decoding, now U+FFFD\n"},
-        {"UninitialisedStack", {"repair", "烫烫烫烫"}, "", kExitFilled, "烫烫烫烫\n",
+        {"UninitialisedStack", {"repair"}, "烫烫烫烫\n", kExitFilled, "烫烫烫烫\n",
          "quwei: no wrong decoding to undo; 4 characters uninitialised stack memory (bytes CC read as GBK)\n"},
-        {"UninitialisedHeap", {"repair", "结果：屯屯屯"}, "", kExitFilled, "结果：屯屯屯\n",
+        {"UninitialisedHeap", {"repair"}, "结果：屯屯屯\n", kExitFilled, "结果：屯屯屯\n",
          "quwei: no wrong decoding to undo; 3 characters uninitialised heap memory (bytes CD read as GBK)\n"},
-        {"OneHotIsAWord", {"repair", "很烫"}, "", kExitLooksRight, "很烫\n", "quwei: the text already looks right\n"},
-        {"QuestionMarksAmidHanzi", {"repair", "中文??测试"}, "", kExitFilled, "中文??测试\n",
+        {"OneHotIsAWord", {"repair"}, "很烫\n", kExitLooksRight, "很烫\n", "quwei: the text already looks right\n"},
+        {"QuestionMarksAmidHanzi", {"repair"}, "中文??测试\n", kExitFilled, "中文??测试\n",
          "quwei: no wrong decoding to undo; 2 characters lost by an encoder that wrote '?' for what it could not map\n"},
-        {"AQuestionIsNoLoss", {"repair", "你好吗?"}, "", kExitLooksRight, "你好吗?\n",
+        {"AQuestionIsNoLoss", {"repair"}, "你好吗?\n", kExitLooksRight, "你好吗?\n",
          "quwei: the text already looks right\n"},
         {"InvalidUtf8AfterALine", {"repair"}, "你好\n\xFF浣犲ソ\n", kExitUsage, "你好\n",
          "quwei: standard input is not valid UTF-8 at byte 8 (counted from 1)\n"},
-        {"InvalidUtf8Operand", {"repair", "ab\xC0\x80"}, "", kExitUsage, "",
-         "quwei: TEXT is not valid UTF-8 at byte 3 (counted from 1)\n"},
-        {"TwoOperands", {"repair", "a", "b"}, "", kExitUsage, "",
-         "The following argument was not expected: b\nRun with --help for more information.\n"},
-        {"Explain", {"repair", "--explain", "浣犲ソ"}, "", kExitFilled,
+        {"Explain", {"repair", "--explain"}, "浣犲ソ\n", kExitFilled,
          "line 1: UTF-8 read as code page 936 (GBK)\n"
          "  你好 in UTF-8: E4 BD A0 E5 A5 BD\n"
          "  read as code page 936 (GBK): 浣犲ソ\n"
@@ -75,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  runner-up: 斕疑 (code page 950 (Big5) read as code page 936 (GBK), then UTF-8 read as code page 936 "
          "(GBK)), score 0 against 0\n",
          kUtf8AsGbk},
-        {"ExplainShowsTheFirstCharactersOfEachStep", {"repair", "--explain", "脛茫潞脙脛茫潞脙脛茫潞脙"}, "",
+        {"ExplainShowsTheFirstCharactersOfEachStep", {"repair", "--explain"}, "脛茫潞脙脛茫潞脙脛茫潞脙\n",
          kExitFilled,
          "line 1: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"
          "  你好你好你好 in code page 936 (GBK): C4 E3 BA C3 C4 E3 BA C3 C4 E3 BA C3\n"
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  runner-up: 斕疑斕疑斕疑 (code page 950 (Big5) read as ISO-8859-1, then UTF-8 read as code page 936 "
          "(GBK)), score 0 against 0\n",
          "quwei: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"},
-        {"ExplainNamesTheLoss", {"repair", "--explain", "你好锟斤拷"}, "", kExitFilled,
+        {"ExplainNamesTheLoss", {"repair", "--explain"}, "你好锟斤拷\n", kExitFilled,
          "line 1: looks right as it is\n"
          "  repaired: 你好\uFFFD\uFFFD\n"
          "  lost: 2 characters at column 3, lost before this decoding, now U+FFFD\n"
@@ -95,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
          "    replacement: 2 × 2 = 4\n"
          "  runner-up: none\n",
          "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
-        {"ExplainWeighsTheSignsOfBothReadings", {"repair", "--explain", "ÄãºÃ世界"}, "", kExitLooksRight,
+        {"ExplainWeighsTheSignsOfBothReadings", {"repair", "--explain"}, "ÄãºÃ世界\n", kExitLooksRight,
          "line 1: looks right as it is\n"
          "  score 5.5\n"
          "    foreign-script: 2 × 1.5 = 3\n"
@@ -160,6 +163,36 @@ TEST(RepairInput, ALongRunOfBytesThatStartNoCharacterIsTheFirstInvalidByte)
     EXPECT_EQ(result.code, kExitUsage);
     EXPECT_EQ(result.out, "你好\n");
     EXPECT_EQ(result.err, "quwei: standard input is not valid UTF-8 at byte 8 (counted from 1)\n");
+}
+
+// Files, as check and detect take them: their lines in order, one summary, and the files after
+// one that cannot be read or is not UTF-8 still repaired.
+TEST(RepairFiles, EachFileInTurnAndTheFailuresNamed)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quwei-repair-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const auto file = [&](const std::string& name, const std::string& text) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    const std::string garbled = file("notes.txt", "浣犲ソ\n╙ъ╓╨");
+    const std::string clean = file("clean.txt", "你好\n");
+    const std::string invalid = file("invalid.txt", "你好\n\xFF\n");
+    const std::string missing = (folder / "missing.txt").string();
+    const Result both = Quwei({"repair", garbled, clean});
+    const Result failing = Quwei({"repair", invalid, missing, "-", clean}, "浣犲ソ\n");
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(both.code, kExitFilled);
+    EXPECT_EQ(both.out, "你好\n雨中你好\n");
+    EXPECT_EQ(both.err, "quwei: UTF-8 read as code page 936 (GBK) (1 line); code page 936 (GBK) read as code page 866 "
+                        "(1 line); 1 line as it was\n");
+    EXPECT_EQ(failing.code, kExitUsage);
+    EXPECT_EQ(failing.out, "你好\n你好\n你好\n");
+    EXPECT_EQ(failing.err, "quwei: " + invalid + " is not valid UTF-8 at byte 8 (counted from 1)\n" +
+                               "quwei: cannot read " + missing + ": No such file or directory\n");
 }
 
 } // namespace

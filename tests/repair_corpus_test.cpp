@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: MIT
-// quwei repair over the lines of Debian's Chinese message catalogues, garbled by every chain.
+// quwei repair over the corpus of real text, garbled by every chain.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/repair_accuracy.h"
 
 namespace quwei::testing_support {
 namespace {
 
-std::vector<std::u16string> CorpusLines()
-{
-    std::vector<std::u16string> lines = ReadLines(QUWEI_CORPUS_DIR "/zh_CN.txt");
-    const std::vector<std::u16string> traditional = ReadLines(QUWEI_CORPUS_DIR "/zh_TW.txt");
-    lines.insert(lines.end(), traditional.begin(), traditional.end());
-    return lines;
-}
+std::vector<std::u16string> CorpusLines() { return testing_support::CorpusLines(QUWEI_CORPUS_DIR); }
 
 void Print(const char* what, const Share& share)
 {
@@ -37,6 +35,32 @@ TEST(RepairCorpus, MeetsTheAccuracyTargets)
     EXPECT_GE(accuracy.oneStep.Ratio(), 0.99);
     EXPECT_GE(accuracy.twoSteps.Ratio(), 0.95);
     EXPECT_GE(accuracy.clean.Ratio(), 0.999);
+}
+
+// File names of Windows archives as zip tools on Linux show them: GBK bytes read as a DOS code
+// page, by Python's codecs. Each line of names.txt is the name, then its readings as code pages
+// 437, 850 and 866.
+TEST(RepairCorpus, ArchiveNamesReadAsDosCodePagesComeBack)
+{
+    std::ifstream file(QUWEI_CORPUS_DIR "/names.txt", std::ios::binary);
+    const std::array<const char*, 3> pages{"code page 437", "code page 850", "code page 866"};
+    std::array<Share, 3> shares;
+    repair::Repairer repairer;
+    for (std::string line; std::getline(file, line);) {
+        std::vector<std::u16string> fields;
+        for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = line.find('\t', start);
+            fields.push_back(codepage::Utf8ToUtf16(line.substr(start, end - start)).value_or(u""));
+        }
+        ASSERT_EQ(fields.size(), 1 + pages.size()) << line;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            shares[i].Add(repairer.Repair(fields[i + 1]).chosen.text == fields[0]);
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        Print((std::string("GBK names read as ") + pages[i]).c_str(), shares[i]);
+        EXPECT_GT(shares[i].lines, 1000u) << "names.txt is built by tests/make_corpus.py";
+        EXPECT_GE(shares[i].Ratio(), 0.98) << pages[i];
+    }
 }
 
 } // namespace

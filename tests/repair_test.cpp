@@ -9,6 +9,7 @@
 
 #include "codepage/codepage.h"
 #include "repair/repair.h"
+#include "repair/scorer.h"
 #include "support/param_name.h"
 
 namespace quwei::repair {
@@ -59,6 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         {"Utf8ReadAsWindows1252", "ä½\u00A0å¥½ï¼Œä¸–ç•Œ", "你好，世界", {{Codec::Utf8, Codec::Windows1252}}},
         {"Big5ReadAsGbk", "い地チ瓣", "中華民國", {{Codec::Big5, Codec::Gbk}}},
         {"GbkReadAsLatin1ThenUtf8ReadAsGbk", "脛茫潞脙", "你好", {{Codec::Gbk, Codec::Latin1}, {Codec::Utf8, Codec::Gbk}}},
+        // Archive names as zip tools on Linux show them, read by Python's codecs.
+        {"GbkReadAsCp866", "╙ъ╓╨", "雨中", {{Codec::Gbk, Codec::Cp866}}},
+        {"GbkReadAsCp437", "╘┬┴┴╙δ┴∙▒π╩┐.txt", "月亮与六便士.txt", {{Codec::Gbk, Codec::Cp437}}},
+        {"GbkReadAsCp437WithTheMicroSignForE6", "▓╗┤µ╘┌.pdf", "不存在.pdf", {{Codec::Gbk, Codec::Cp437}}},
+        {"GbkReadAsCp850", "▓╗┤µÈ┌.pdf", "不存在.pdf", {{Codec::Gbk, Codec::Cp850}}},
+        {"GbkReadAsWindows1250", "ÔÂÁÁÓëÁů±ăĘż.txt", "月亮与六便士.txt", {{Codec::Gbk, Codec::Windows1250}}},
+        {"GbkReadAsWindows1251", "ФВББУлБщ±гКї.txt", "月亮与六便士.txt", {{Codec::Gbk, Codec::Windows1251}}},
     }),
     testing_support::ByName{});
 
@@ -138,7 +146,9 @@ TEST_P(EveryChain, IsUndoneExactlyWhereItCanGarbleTheLine)
         SCOPED_TRACE(sentence.name);
         const std::u16string text = U16(sentence.text);
         const std::optional<std::u16string> garbled = Garble(codecs, text, GetParam().chain);
-        if (!garbled || *garbled == text)
+        // A garbling into text without a sign of one (some of UTF-8 read as code page 866, then GBK
+        // read as Big5) reads as right text, and rightly stays as it is.
+        if (!garbled || *garbled == text || ScoreOf(*garbled).Total() == 0)
             continue;
         const LineRepair repair = repairer.Repair(*garbled);
         EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), sentence.text) << codepage::Utf16ToUtf8(*garbled);

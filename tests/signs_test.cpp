@@ -28,10 +28,15 @@ const std::vector<SignCase> kCases{
     {"outside-common", u"你\U00020000", 1, 2},       // extension B
     {"mixed-han", u"们們", 1, 1},                    // simplified only, traditional only
     {"foreign-script", u"中文αβ", 2, 3},             // Greek letters amid hanzi
-    {"kana-hangul", u"ひらがな", 4, 3},
+    {"kana-hangul", u"中文中文中ひ", 1, 0.75},      // more than four hanzi to each kana: not Japanese
+    {"half-width-kana", u"ｶﾀｶﾅ", 4, 6},
+    {"lone-katakana", u"中チ文", 1, 1.5},
+    {"rare-hangul", u"각갂", 1, 1},                  // AC02 is not among KS X 1001's syllables
     {"accented", u"café naïve", 2, 1},
+    {"mixed-case", u"вБ", 1, 1},
     {"stray-letters", u"你好a，中D文", 2, 2},        // after a hanzi, and between two
     {"symbols", u"©¤", 2, 2},
+    {"loose-box-drawing", u"╙ъ╓", 2, 2},            // a line to the right that meets a letter, the end
     {"controls", u"a\u0001\u007F\u0085b", 3, 12},    // C0, DEL, C1
     {"private-use", u"\uE000\U000F0000", 2, 8},
     {"replacement", u"你\uFFFD好", 1, 2},
@@ -78,10 +83,15 @@ TEST(Signs, EachHasItsOwnNameAndAReason)
     }
 }
 
-// Simplified or traditional alone, ASCII words and a format's letters beside hanzi are no sign.
+// Simplified or traditional alone, ASCII words and a format's letters beside hanzi, Japanese,
+// Korean and Russian, and tables and trees in box drawing are no sign.
 TEST(Signs, RightTextShowsNone)
 {
-    const std::vector<std::u16string_view> texts{u"你好，世界。", u"按 Ctrl+C 复制", u"臺灣", u"共%d个文件\\n完成"};
+    const std::vector<std::u16string_view> texts{
+        u"你好，世界。",     u"按 Ctrl+C 复制",      u"臺灣",           u"共%d个文件\\n完成",
+        u"ファイルを開けません", u"設定を保存しました", u"파일을 열 수 없습니다", u"Привет, мир", u"サーバー・アドレス", u"変更の説明",
+        u"┌──┬──┐",         u"│ 名称 │ 说明 │",     u"├──┼──┤",        u"╔═╦═╗",
+        u"├── 文件",         u"│   └── 目录",        u"└─1234 /usr/bin/sh", u"\u00A0\u00A0$ man 1 bash"};
     for (const std::u16string_view text : texts) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
         EXPECT_EQ(ScoreOf(text).Total(), 0);

@@ -3,8 +3,10 @@
 
 // How well quwei repair undoes each chain over real lines: every line garbled by every chain
 // it can be, one step and two, and repaired again. Shared by the corpus test and the benchmark.
+#include <array>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +47,21 @@ inline std::vector<std::u16string> ReadLines(const std::string& path)
     for (std::string line; std::getline(file, line);) {
         if (std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line))
             lines.push_back(std::move(*utf16));
+    }
+    return lines;
+}
+
+// The corpus's files of real text, as tests/make_corpus.py writes them: the catalogues, Chinese,
+// Japanese and Korean, the Debian Reference and its tables in box drawing.
+inline constexpr std::array<const char*, 6> kCorpusFiles{"/zh_CN.txt", "/zh_TW.txt", "/ja.txt",
+                                                         "/ko.txt",    "/reference.txt", "/tables.txt"};
+
+inline std::vector<std::u16string> CorpusLines(const std::string& folder)
+{
+    std::vector<std::u16string> lines;
+    for (const char* file : kCorpusFiles) {
+        std::vector<std::u16string> more = ReadLines(folder + file);
+        lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     return lines;
 }

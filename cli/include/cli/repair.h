@@ -2,7 +2,7 @@
 #pragma once
 
 #include <iosfwd>
-#include <optional>
+#include <span>
 #include <string>
 
 #include "cli/command.h"
@@ -20,11 +20,13 @@ enum class RepairForm {
     Json,    // one object a line
 };
 
-// Repairs `text`, or `standardInput` when there is none or it is "-", line by line, onto `out`;
-// one line naming the chains and the losses goes to `err`. Gives 0 when a line was repaired or
-// showed lost data, kExitNoCell when every line already looked right, kExitUsage when the input
-// is not valid UTF-8 (the lines before it are written) or cannot be read.
-int Repair(const std::optional<std::string>& text, RepairForm form, const Input& standardInput, std::ostream& out,
+// Repairs the files in order, or `standardInput` for none or for "-", line by line, onto `out`;
+// one line naming the chains and the losses over all of them goes to `err`, unless a file failed.
+// Gives 0 when a line
+// was repaired or showed lost data, kExitLooksRight when every line already looked right,
+// kExitUsage when a file cannot be read or is not valid UTF-8 (its lines before that are written,
+// and the other files are still repaired).
+int Repair(std::span<const std::string> files, RepairForm form, const Input& standardInput, std::ostream& out,
            std::ostream& err);
 
 } // namespace quwei::cli

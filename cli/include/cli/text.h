@@ -17,6 +17,24 @@ using Input = std::function<std::ptrdiff_t(char* into, std::size_t capacity)>;
 // A file descriptor's reader, which retries reads that a signal interrupts.
 Input DescriptorInput(int fd);
 
+// The input an operand names, a file or "-" for standard input, for as long as it is open.
+class FileInput {
+public:
+    FileInput(const std::string& name, const Input& standardInput);
+    ~FileInput();
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+
+    // False, errno set, when the file could not be opened.
+    bool Opened() const { return name_ == "-" || fd_ >= 0; }
+    const Input& Read() const { return input_; }
+
+private:
+    std::string name_;
+    Input input_;
+    int fd_ = -1;
+};
+
 using character::CodePointName;
 using character::Hex;
 using character::TwoDecimalDigits;

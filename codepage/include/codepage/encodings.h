@@ -60,13 +60,12 @@ inline constexpr std::array<EncodingRow, 16> kEncodings{{
     {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "windows-949", true, kRepair | kDetect},
     {Encoding::Latin1, "ISO-8859-1", "ISO-8859-1", "ISO-8859-1", false, kRepair},
     {Encoding::Windows1252, "windows-1252", "Windows-1252", "windows-1252", false, kRepair},
-    // The code pages zip tools on Linux read GBK file names as. Repair does not search them yet:
-    // Cyrillic and box drawing read from Chinese bytes still score as right text.
-    {Encoding::Windows1250, "windows-1250", "Windows-1250", "windows-1250", false, 0},
-    {Encoding::Windows1251, "windows-1251", "Windows-1251", "windows-1251", false, 0},
-    {Encoding::Cp437, "CP437", "code page 437", "ibm-437", false, 0},
-    {Encoding::Cp850, "CP850", "code page 850", "ibm-850", false, 0},
-    {Encoding::Cp866, "CP866", "code page 866", "ibm-866", false, 0},
+    // The code pages zip tools on Linux read GBK file names as.
+    {Encoding::Windows1250, "windows-1250", "Windows-1250", "windows-1250", false, kRepair},
+    {Encoding::Windows1251, "windows-1251", "Windows-1251", "windows-1251", false, kRepair},
+    {Encoding::Cp437, "CP437", "code page 437", "ibm-437", false, kRepair},
+    {Encoding::Cp850, "CP850", "code page 850", "ibm-850", false, kRepair},
+    {Encoding::Cp866, "CP866", "code page 866", "ibm-866", false, kRepair},
 }};
 
 // Each encoding's row is where its value points.

@@ -30,8 +30,9 @@ public:
     // The text's bytes in the codec; nothing when the codec lacks one of its characters.
     std::optional<std::string> Encode(Codec codec, std::u16string_view text);
     // Every sequence of bytes the codec reads as the text, Encode's first: more than one where
-    // it reads two sequences as one character.
-    std::vector<std::string> Encodings(Codec codec, std::u16string_view text);
+    // it reads two sequences as one character. A character that other decoders read a byte as,
+    // where ICU reads it as another, stands for that byte too.
+    std::vector<std::string> Encodings(Codec codec, std::u16string_view given);
     // The text of the bytes; nothing when they are not a clean sequence of the codec.
     std::optional<std::u16string> Decode(Codec codec, std::string_view bytes);
 

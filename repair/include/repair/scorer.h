@@ -15,6 +15,9 @@ namespace quwei::repair {
 
 struct CharacterFacts; // what the grids and Unicode say of a character
 
+// The weight of a line of box drawing.
+enum class BoxLine : std::uint8_t { None, Light, Heavy, Double };
+
 // Counts the signs over text given in pieces, as a file read piece by piece.
 class Scorer {
 public:
@@ -41,10 +44,28 @@ private:
     bool runAfterHan_ = false;
     bool runAfterFormat_ = false; // %s, \n: a format's letter
     bool previousIsHan_ = false;
+    bool previousIsLower_ = false;
+    std::size_t katakanaRun_ = 0;
     char32_t previous_ = 0;
 
+    // The box drawing just read, whose line to the right the next character meets or not.
+    struct OpenBox {
+        BoxLine left;
+        BoxLine right;
+        bool upright;
+        bool leftMet;
+    };
+    std::optional<OpenBox> box_;
+
+    // What most characters of right text do, at the speed of reading them: false, having done
+    // nothing, for one that AddCharacter must weigh.
+    bool AddQuiet(char32_t c, const CharacterFacts& facts);
     void AddCharacter(char32_t c, const CharacterFacts& facts);
     void EndLetterRun(bool beforeHan);
+    void EndKatakanaRun();
+    // Counts the open box drawing as loose or not, `next` being the line the next character has
+    // to its left.
+    void CloseBox(BoxLine next);
 };
 
 Score ScoreOf(std::u16string_view text);

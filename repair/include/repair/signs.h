@@ -18,9 +18,14 @@ enum class Sign : std::uint8_t {
     MixedHan,
     ForeignScript,
     KanaHangul,
+    HalfWidthKana,
+    LoneKatakana,
+    RareHangul,
     Accented,
+    MixedCase,
     StrayLetters,
     Symbols,
+    LooseBoxDrawing,
     Controls,
     PrivateUse,
     Replacement,
@@ -51,19 +56,37 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
      "reading mixes them"},
     {Sign::ForeignScript, "foreign-script", 1.5,
      "letters of scripts other than the text's main one, as a wrong code page makes of bytes: a text seldom "
-     "borrows another script's letters, so more than a rare hanzi"},
+     "borrows another script's letters, so more than a rare hanzi. Kana and hangul in text not written in them "
+     "count as kana-hangul instead"},
     {Sign::KanaHangul, "kana-hangul", 0.75,
-     "kana and hangul, which Chinese text seldom holds: less than a rare hanzi, so that Japanese or Korean text "
-     "read right still wins"},
+     "kana and hangul in text not written in them, which Chinese text seldom holds: less than a rare hanzi, so "
+     "that a few in Chinese text read right still win. Kana with as many as a quarter of the hanzi are Japanese "
+     "writing, hangul with as many as the hanzi Korean, and no sign"},
+    {Sign::HalfWidthKana, "half-width-kana", 1.5,
+     "half-width katakana, what code page 932 makes of single bytes A1 to DF, which lead most hanzi of GBK and "
+     "Big5 and follow UTF-8's: text today writes kana full width, so as much as a foreign letter"},
+    {Sign::LoneKatakana, "lone-katakana", 1.5,
+     "a katakana alone between other characters, as code page 936 makes of Big5's common hanzi that lead with "
+     "A5: katakana write loanwords, several to a word, so as much as a foreign letter"},
+    {Sign::RareHangul, "rare-hangul", 1,
+     "hangul syllables outside KS X 1001's 2,350, which code page 949 reaches with lead bytes that are UTF-8's "
+     "trail bytes: Korean text hardly uses them, so as a rare hanzi"},
     {Sign::Accented, "accented", 0.5,
      "Latin letters beyond ASCII, what ISO-8859-1 and Windows-1252 make of Chinese bytes: but names and loanwords "
      "hold them too, so half a rare hanzi"},
+    {Sign::MixedCase, "mixed-case", 1,
+     "a capital right after a small letter, one of them beyond ASCII, as single-byte code pages make of the "
+     "bytes of hanzi (ВТВл, éÇ): words capitalise their first letter, and camel case is ASCII's"},
     {Sign::StrayLetters, "stray-letters", 1,
      "one or two ASCII letters against a hanzi, as the trail bytes of double bytes read alone make: as likely "
      "garbled as a rare hanzi"},
     {Sign::Symbols, "symbols", 1,
      "signs outside the punctuation Chinese and English text use, where wrong readings of lead bytes land: as "
      "likely garbled as a rare hanzi"},
+    {Sign::LooseBoxDrawing, "loose-box-drawing", 1,
+     "box drawing whose line meets nothing beside it (╙ъ, ═╗▒), as DOS code pages make of the bytes of hanzi: "
+     "tables and trees join their lines, and a border between cells (│) has none to join, so only the loose "
+     "ones are a sign, as likely garbled as any other symbol"},
     {Sign::Controls, "controls", 4,
      "C0 controls but tab, CR and LF, DEL, C1 controls: text holds none, so a reading that makes one is almost surely "
      "wrong"},
