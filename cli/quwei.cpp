@@ -20,6 +20,7 @@
 #include "cli/command.h"
 #include "conversions.h"
 #include "cli/detect.h"
+#include "cli/encode.h"
 #include "cli/repair.h"
 #include "cli/show.h"
 #include "codepage/encodings.h"
@@ -28,10 +29,11 @@ namespace quwei::cli {
 namespace {
 
 // Every command, in the order --help lists them.
-const std::array<std::span<const Command>, 7> kCommands{
+const std::array<std::span<const Command>, 8> kCommands{
     kConversionCommands,       std::span(&kTableCommand, 1), std::span(&kShowCommand, 1),
     std::span(&kChartCommand, 1), std::span(&kCheckCommand, 1), std::span(&kRepairCommand, 1),
     std::span(&kDetectCommand, 1),
+    std::span(&kEncodeCommand, 1),
 };
 
 // Help that reads at a glance: every line within 80 columns, a CJK character counted as two,
@@ -174,6 +176,12 @@ CLI::Option* Options::Add(const char* name, std::optional<std::string>& value, c
 CLI::Option* Options::Add(const char* name, std::vector<std::string>& values, const char* help)
 {
     return sub_.add_option(name, values, help);
+}
+
+CLI::Option* Options::Choice(const char* name, std::string& value, const std::vector<std::string>& choices,
+                             const char* help, const char* kind)
+{
+    return OfKind(sub_.add_option(name, value, help), kind)->transform(CLI::IsMember(choices, CLI::ignore_case));
 }
 
 CLI::Option* Options::Charset(codepage::Charset& charset, const std::string& help)

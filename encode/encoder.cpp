@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: MIT
+#include "encode/encoder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <unicode/utf16.h>
+
+#include "character/codes.h"
+#include "codepage/codepage.h"
+#include "codepage/utf8.h"
+#include "dictionary/dictionary.h"
+#include "encode/stand_ins.h"
+#include "phrases.h"
+
+namespace quwei::encode {
+namespace {
+
+// Text is read and written in pieces of about this size, whatever its length.
+constexpr std::size_t kPiece = 1 << 16;
+
+constexpr char16_t kByteOrderMark = u'\uFEFF';
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Where the bytes read so far may be cut, short of the end: before a character the last bytes
+// only start, or, for `atLines`, after the last newline where there is one.
+std::size_t CutPoint(std::string_view bytes, bool atLines)
+{
+    if (atLines) {
+        const std::size_t newline = bytes.rfind('\n');
+        if (newline != std::string_view::npos)
+            return newline + 1;
+    }
+    std::size_t start = bytes.size();
+    while (start > 0 && bytes.size() - start < U8_MAX_LENGTH - 1 && IsContinuation(bytes[start - 1]))
+        --start;
+    if (start == 0)
+        return bytes.size();
+    const auto lead = static_cast<unsigned char>(bytes[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return start - 1 + length > bytes.size() ? start - 1 : bytes.size();
+}
+
+// The offset of the first byte that starts no character.
+std::size_t FirstInvalid(std::string_view utf8)
+{
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        if (codepage::NextCharacter(utf8.data(), i, length) < 0)
+            return static_cast<std::size_t>(start);
+    }
+    return utf8.size();
+}
+
+// The positions of a text's units, asked for in order, from the position of its first.
+class Tracker {
+public:
+    Tracker(std::u16string_view text, Position start) : text_(text), at_(start) {}
+
+    Position At(std::size_t index)
+    {
+        for (; next_ < index; ++next_) {
+            const char16_t unit = text_[next_];
+            if (unit == u'\n') {
+                ++at_.line;
+                at_.column = 1;
+            } else if (!U16_IS_TRAIL(unit)) {
+                ++at_.column;
+            }
+            characters_ += U16_IS_TRAIL(unit) ? 0 : 1;
+        }
+        return at_;
+    }
+    std::uint64_t Characters() const { return characters_; }
+
+private:
+    std::u16string_view text_;
+    Position at_;
+    std::size_t next_ = 0;
+    std::uint64_t characters_ = 0;
+};
+
+std::u32string CodePoints(std::string_view utf8)
+{
+    std::u32string characters;
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;)
+        characters += static_cast<char32_t>(codepage::NextCharacter(utf8.data(), i, length));
+    return characters;
+}
+
+std::string Utf8Of(std::u32string_view characters)
+{
+    std::string utf8;
+    for (const char32_t c : characters)
+        utf8 += codepage::Utf8(c);
+    return utf8;
+}
+
+// Where a line that OpenCC converted differs from what it was: every character that changed
+// when the two are as long, else the one span between what they start and end alike with.
+struct Difference {
+    std::size_t at; // characters from the line's start
+    std::u32string from;
+    std::u32string to;
+};
+
+std::vector<Difference> Differences(std::u32string_view line, std::u32string_view converted)
+{
+    std::vector<Difference> differences;
+    if (line.size() == converted.size()) {
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (line[k] != converted[k])
+                differences.push_back({k, {line[k]}, {converted[k]}});
+        }
+        return differences;
+    }
+    const std::size_t shorter = std::min(line.size(), converted.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && line[prefix] == converted[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && line[line.size() - 1 - suffix] == converted[converted.size() - 1 - suffix])
+        ++suffix;
+    differences.push_back({prefix, std::u32string(line.substr(prefix, line.size() - prefix - suffix)),
+                           std::u32string(converted.substr(prefix, converted.size() - prefix - suffix))});
+    return differences;
+}
+
+// The column in the line of the converted line's character `k`: after a span of another length,
+// the characters keep their own; inside it, they take its start.
+std::uint64_t LineColumn(std::size_t k, std::size_t lineLength, std::size_t convertedLength, const Difference& span)
+{
+    if (k < span.at)
+        return k;
+    if (k >= span.at + span.to.size())
+        return k + lineLength - convertedLength;
+    return span.at;
+}
+
+} // namespace
+
+std::optional<const char*> PhraseConfiguration(codepage::Encoding target)
+{
+    switch (target) {
+    case codepage::Encoding::Gb2312:
+    case codepage::Encoding::Gbk:
+    case codepage::Encoding::Gb18030:
+        return "t2s.json";
+    case codepage::Encoding::Big5:
+        return "s2tw.json";
+    default:
+        return std::nullopt;
+    }
+}
+
+struct Encoder::Piece {
+    std::string_view utf8;
+    Position start;
+    bool first; // of its text
+};
+
+Encoder::Encoder(codepage::Encoding target, const Choices& choices) : writer_(target), choices_(choices)
+{
+    if (choices.opencc) {
+        const std::optional<const char*> configuration = PhraseConfiguration(target);
+        if (!configuration)
+            throw std::runtime_error(std::string("OpenCC writes no script of ") + codepage::TitleOf(target));
+        phrases_ = std::make_unique<Phrases>(*configuration);
+    }
+}
+
+Encoder::~Encoder() = default;
+
+std::vector<char32_t> Encoder::SimplifiedForms(char32_t c)
+{
+    std::vector<char32_t> forms = dictionary::FactsOf(c).simplified;
+    std::erase_if(forms, [&](char32_t form) { return form == c || !writer_.Encode(codepage::Utf16(form)); });
+    return forms;
+}
+
+std::optional<Encoder::Choice> Encoder::Replacement(char32_t c)
+{
+    if (choices_.simplify) {
+        const std::vector<char32_t> forms = SimplifiedForms(c);
+        if (!forms.empty())
+            return Choice{Change::Simplified, codepage::Utf8(forms.front()), *writer_.Encode(codepage::Utf16(forms.front()))};
+    }
+    if (choices_.fold) {
+        for (const StandIn& standIn : kStandIns) {
+            if (standIn.c != c)
+                continue;
+            const std::optional<std::u16string> written = codepage::Utf8ToUtf16(standIn.written);
+            if (std::optional<std::string> bytes = writer_.Encode(*written))
+                return Choice{Change::Folded, std::string(standIn.written), std::move(*bytes)};
+        }
+    }
+    return std::nullopt;
+}
+
+const Encoder::Choice& Encoder::ChoiceFor(char32_t c)
+{
+    const auto found = chosen_.find(c);
+    if (found != chosen_.end())
+        return found->second;
+    std::optional<Choice> choice = Replacement(c);
+    if (!choice) {
+        const auto lost = [this](Change change, const std::string& to) {
+            return Choice{change, to, writer_.Encode(*codepage::Utf8ToUtf16(to)).value_or("")};
+        };
+        switch (choices_.missing) {
+        case Missing::Error:
+            choice = Choice{Change::Refused, {}, {}};
+            break;
+        case Missing::Question:
+            choice = lost(Change::Question, "?");
+            break;
+        case Missing::Ncr:
+            choice = lost(Change::Reference, character::HtmlEscape(c));
+            break;
+        case Missing::Skip:
+            choice = Choice{Change::Dropped, {}, {}};
+            break;
+        }
+    }
+    return chosen_.emplace(c, std::move(*choice)).first->second;
+}
+
+void Encoder::Note(const Event& event, const Report& report)
+{
+    ++changes_[static_cast<std::size_t>(event.change)];
+    report(event);
+}
+
+bool Encoder::WriteText(std::u16string_view text, const std::function<Position(std::size_t)>& positionOf,
+                        std::string& bytes, const Report& report)
+{
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t stop = from + writer_.Write(text.substr(from), bytes);
+        if (stop == text.size())
+            break;
+        std::size_t next = stop;
+        UChar32 c = 0;
+        U16_NEXT(text.data(), next, text.size(), c);
+        const Choice& choice = ChoiceFor(static_cast<char32_t>(c));
+        Note({choice.change, positionOf(stop), codepage::Utf8(static_cast<char32_t>(c)), choice.to}, report);
+        if (choice.change == Change::Refused)
+            return false;
+        bytes += choice.bytes;
+        from = next;
+    }
+    return true;
+}
+
+std::optional<End> Encoder::EncodePiece(Piece& piece, std::string& bytes, const Report& report)
+{
+    std::optional<std::u16string> text = codepage::Utf8ToUtf16(piece.utf8);
+    if (!text)
+        return End{End::Kind::Invalid, FirstInvalid(piece.utf8)};
+    // A byte order mark is no character of the text, but it holds a column, as `check` counts.
+    const std::size_t skipped = piece.first && text->starts_with(kByteOrderMark) ? 1 : 0;
+    if (!phrases_) {
+        Tracker tracker(*text, piece.start);
+        const bool written = WriteText(std::u16string_view(*text).substr(skipped),
+                                       [&](std::size_t index) { return tracker.At(index + skipped); }, bytes, report);
+        if (!written)
+            return End{End::Kind::Refused};
+        piece.start = tracker.At(text->size());
+        characters_ += tracker.Characters();
+        return std::nullopt;
+    }
+    std::string_view rest = piece.utf8.substr(skipped ? codepage::Utf8(kByteOrderMark).size() : 0);
+    piece.start.column += skipped;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+        if (!EncodeLine(rest.substr(0, end), piece.start, bytes, report))
+            return End{End::Kind::Refused};
+        rest.remove_prefix(end);
+    }
+    return std::nullopt;
+}
+
+bool Encoder::EncodeLine(std::string_view line, Position& at, std::string& bytes, const Report& report)
+{
+    const std::string converted = phrases_->Convert(line);
+    const std::u32string before = CodePoints(line);
+    const std::u32string after = CodePoints(converted);
+    characters_ += before.size();
+    const std::vector<Difference> differences = Differences(before, after);
+    for (const Difference& difference : differences)
+        Note({Change::Phrase, {at.line, at.column + difference.at}, Utf8Of(difference.from), Utf8Of(difference.to)},
+             report);
+    const std::optional<std::u16string> text = codepage::Utf8ToUtf16(converted);
+    if (!text)
+        throw std::runtime_error("OpenCC wrote ill-formed UTF-8");
+    const Difference* const span = before.size() == after.size() ? nullptr : &differences.front();
+    Tracker tracker(*text, {at.line, 0});
+    const auto positionOf = [&](std::size_t index) {
+        const std::size_t k = tracker.At(index).column;
+        return Position{at.line, at.column + (span ? LineColumn(k, before.size(), after.size(), *span) : k)};
+    };
+    if (!WriteText(*text, positionOf, bytes, report))
+        return false;
+    if (line.ends_with('\n'))
+        at = {at.line + 1, 1};
+    else
+        at.column += before.size();
+    return true;
+}
+
+End Encoder::Encode(const Read& read, const Write& write, const Report& report)
+{
+    std::vector<char> buffer(kPiece);
+    std::size_t kept = 0; // bytes read but not yet written
+    std::uint64_t base = 0;
+    Piece piece{{}, {}, true};
+    std::string bytes;
+    for (;;) {
+        const std::ptrdiff_t got = read(buffer.data() + kept, buffer.size() - kept);
+        if (got < 0)
+            return {End::Kind::ReadFailed, base + kept, errno};
+        const bool atEnd = got == 0;
+        const std::string_view held(buffer.data(), kept + static_cast<std::size_t>(got));
+        const std::size_t cut = atEnd ? held.size() : CutPoint(held, phrases_ != nullptr);
+        piece.utf8 = held.substr(0, cut);
+        bytes.clear();
+        if (std::optional<End> end = EncodePiece(piece, bytes, report)) {
+            end->offset += base;
+            return *end;
+        }
+        piece.first = piece.first && cut == 0;
+        write(bytes);
+        if (atEnd)
+            return {End::Kind::Done, base + cut};
+        kept = held.size() - cut;
+        std::memmove(buffer.data(), buffer.data() + cut, kept);
+        base += cut;
+    }
+}
+
+} // namespace quwei::encode
