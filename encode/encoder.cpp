@@ -26,13 +26,15 @@ constexpr char16_t kByteOrderMark = u'\uFEFF';
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Where the bytes read so far may be cut, short of the end: before a character the last bytes
-// only start, or, for `atLines`, after the last newline where there is one.
+// only start; for `atLines`, after the last newline, or nowhere until the buffer is full.
 std::size_t CutPoint(std::string_view bytes, bool atLines)
 {
     if (atLines) {
         const std::size_t newline = bytes.rfind('\n');
         if (newline != std::string_view::npos)
             return newline + 1;
+        if (bytes.size() < kPiece)
+            return 0;
     }
     std::size_t start = bytes.size();
     while (start > 0 && bytes.size() - start < U8_MAX_LENGTH - 1 && IsContinuation(bytes[start - 1]))
@@ -63,21 +65,29 @@ public:
 
     Position At(std::size_t index)
     {
-        for (; next_ < index; ++next_) {
-            const char16_t unit = text_[next_];
-            if (unit == u'\n') {
-                ++at_.line;
-                at_.column = 1;
-            } else if (!U16_IS_TRAIL(unit)) {
-                ++at_.column;
-            }
-            characters_ += U16_IS_TRAIL(unit) ? 0 : 1;
+        // Counted a span at a time, which the compiler can vectorise: a text is tracked to its end.
+        const std::u16string_view span = text_.substr(next_, index - next_);
+        const std::size_t newline = span.rfind(u'\n');
+        const std::u16string_view lastLine = newline == std::u16string_view::npos ? span : span.substr(newline + 1);
+        if (newline != std::u16string_view::npos) {
+            at_.line += static_cast<std::uint64_t>(std::ranges::count(span, u'\n'));
+            at_.column = 1;
         }
+        at_.column += Characters(lastLine);
+        characters_ += Characters(span);
+        next_ = index;
         return at_;
     }
     std::uint64_t Characters() const { return characters_; }
 
 private:
+    static std::uint64_t Characters(std::u16string_view units)
+    {
+        return units.size() - static_cast<std::uint64_t>(std::ranges::count_if(units, [](char16_t unit) {
+                   return U16_IS_TRAIL(unit);
+               }));
+    }
+
     std::u16string_view text_;
     Position at_;
     std::size_t next_ = 0;
@@ -275,6 +285,7 @@ std::optional<End> Encoder::EncodePiece(Piece& piece, std::string& bytes, const 
     }
     std::string_view rest = piece.utf8.substr(skipped ? codepage::Utf8(kByteOrderMark).size() : 0);
     piece.start.column += skipped;
+    characters_ += skipped;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
         if (!EncodeLine(rest.substr(0, end), piece.start, bytes, report))
