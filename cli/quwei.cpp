@@ -203,7 +203,7 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
     CLI::App app{"Shows every code of a GB 2312 character, found from any one of them.\n"
                  "Each operand is one field's text exactly as typed; write -- before an operand that starts "
                  "with -.\n"
-                 "Exit codes: 0 done; 1 a check of the window failed; 2 the call cannot be carried out as given "
+                 "Exit codes: 0 done; 1 a check of the window failed, or encode met a character the encoding lacks; 2 the call cannot be carried out as given "
                  "(usage, or an input that cannot be read or is not valid UTF-8); 3 the answer is no (no cell, "
                  "characters the set lacks, no match, every line already looked right); 4 quwei itself failed "
                  "(a converter, memory, a scratch file).",

@@ -3,7 +3,7 @@
 # Installs what building, testing and benchmarking need on Debian 12, where it is missing:
 # gettext reads the translation catalogues the repair corpus is made of; uchardet and
 # charset-normalizer are the detectors quwei detect is measured beside; time's /usr/bin/time -v
-# gives the benchmarks' peak memory.
+# gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc.
 set -euo pipefail
 
 packages=(
@@ -15,6 +15,7 @@ packages=(
     openbox wmctrl weston qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
     gettext uchardet python3-charset-normalizer time
+    libopencc-dev
 )
 
 missing=()
