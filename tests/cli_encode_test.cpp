@@ -314,7 +314,6 @@ TEST(StandIns, EachIsWrittenBySomeSetThatLacksItsSign)
     for (const encode::StandIn& standIn : encode::kStandIns) {
         const std::string sign = codepage::Utf8(standIn.c);
         SCOPED_TRACE(sign);
-        EXPECT_FALSE(standIn.reason.empty());
         const std::string folded = " folded to " + std::string(standIn.written) + " U+";
         EXPECT_TRUE(std::ranges::any_of(std::vector<std::string>{"gb2312", "gbk", "big5"}, [&](const std::string& target) {
             return Quwei({"encode", "--to", target, "--fold"}, sign).err.find(folded) != std::string::npos;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -14,7 +15,7 @@ struct StandIn {
     std::string_view reason;
 };
 
-inline constexpr std::array<StandIn, 24> kStandIns{{
+inline constexpr std::array<StandIn, 25> kStandIns{{
     {U'\u00A5', "\uFFE5",
      "the yen and yuan sign: the Chinese sets have only its full-width form, and GB 18030's four bytes for it "
      "print as \"0 6\" on a GBK printer"},
@@ -41,6 +42,10 @@ inline constexpr std::array<StandIn, 24> kStandIns{{
     {U'\u22EF', "\u2026", "the midline ellipsis, which the GB sets lack: the ellipsis"},
     {U'\u2122', "TM", "the trade mark sign: its letters in ASCII"},
     {U'\u00A9', "(C)", "the copyright sign: the letter in brackets, as ASCII text writes it"},
+    {U'\u00AE', "(R)", "the registered sign: the letter in brackets, as ASCII text writes it"},
 }};
+
+// Every row is filled: an array longer than its rows would hold empty ones.
+static_assert(std::ranges::none_of(kStandIns, [](const StandIn& standIn) { return standIn.reason.empty(); }));
 
 } // namespace quwei::encode
