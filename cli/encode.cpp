@@ -129,33 +129,16 @@ public:
 
     void Report(std::string_view file, const encode::Event& event)
     {
-        const std::vector<character::Variant> forms =
-            event.change == Change::Refused
-                ? character::VariantsOf(encoder_.SimplifiedForms(FirstCharacter(event.from)))
-                : std::vector<character::Variant>();
-        if (json_) {
-            Json object{{"file", file},           {"line", event.at.line},
-                        {"column", event.at.column}, {"change", WordsOf(event.change).key},
-                        {"from", event.from},      {"codepoints", CodePoints(event.from)},
-                        {"to", event.change == Change::Refused ? Json(nullptr) : Json(event.to)}};
-            if (event.change == Change::Refused)
-                object["suggestions"] = SuggestionsJson(forms);
-            err_ << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-            return;
-        }
-        const std::string at = std::string(file) + ':' + std::to_string(event.at.line) + ':' +
-                               std::to_string(event.at.column) + ": " + Shown(event.from);
-        if (event.change == Change::Refused) {
-            err_ << "quwei: " << at << ": " << codepage::TitleOf(target_) << " lacks it"
-                 << SuggestionText(codepage::TitleOf(target_), forms) << '\n';
-            return;
-        }
-        err_ << at << ' ' << WordsOf(event.change).text;
-        if (event.change == Change::Question || event.change == Change::Reference)
-            err_ << ' ' << event.to;
-        else if (!encode::IsLoss(event.change))
-            err_ << ' ' << Shown(event.to);
-        err_ << '\n';
+        pending_ += Line(file, event);
+        if (pending_.size() >= kPending)
+            Flush();
+    }
+
+    // Standard error is written unbuffered: the reports go to it a block at a time.
+    void Flush()
+    {
+        err_ << pending_;
+        pending_.clear();
     }
 
     void Summary()
@@ -187,6 +170,36 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPending = 1 << 16;
+
+    std::string Line(std::string_view file, const encode::Event& event)
+    {
+        const std::vector<character::Variant> forms =
+            event.change == Change::Refused
+                ? character::VariantsOf(encoder_.SimplifiedForms(FirstCharacter(event.from)))
+                : std::vector<character::Variant>();
+        if (json_) {
+            Json object{{"file", file},           {"line", event.at.line},
+                        {"column", event.at.column}, {"change", WordsOf(event.change).key},
+                        {"from", event.from},      {"codepoints", CodePoints(event.from)},
+                        {"to", event.change == Change::Refused ? Json(nullptr) : Json(event.to)}};
+            if (event.change == Change::Refused)
+                object["suggestions"] = SuggestionsJson(forms);
+            return object.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+        }
+        const std::string at = std::string(file) + ':' + std::to_string(event.at.line) + ':' +
+                               std::to_string(event.at.column) + ": " + Shown(event.from);
+        if (event.change == Change::Refused)
+            return "quwei: " + at + ": " + codepage::TitleOf(target_) + " lacks it" +
+                   SuggestionText(codepage::TitleOf(target_), forms) + '\n';
+        std::string line = at + ' ' + WordsOf(event.change).text;
+        if (event.change == Change::Question || event.change == Change::Reference)
+            line += ' ' + event.to;
+        else if (!encode::IsLoss(event.change))
+            line += ' ' + Shown(event.to);
+        return line + '\n';
+    }
+
     // "3 replaced (1 by OpenCC, 2 simplified)": the changes of one side that were made.
     static std::string Counted(const std::array<std::uint64_t, encode::kChangeCount>& changes, bool losses)
     {
@@ -207,6 +220,7 @@ private:
     codepage::Encoding target_;
     bool json_;
     std::ostream& err_;
+    std::string pending_;
 };
 
 struct EncodeOptions {
@@ -237,6 +251,7 @@ int EncodeFiles(const EncodeOptions& options, codepage::Encoding target, const C
         const encode::End end = encoder.Encode(
             input, [&](std::string_view bytes) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); },
             [&](const encode::Event& event) { reporter.Report(name, event); });
+        reporter.Flush();
         if (fd >= 0)
             ::close(fd);
         switch (end.kind) {
