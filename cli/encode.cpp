@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -248,9 +249,11 @@ int EncodeFiles(const EncodeOptions& options, codepage::Encoding target, const C
         if (!isStandardInput && fd < 0)
             return CannotRead(call.err, name, errno);
         const Input input = isStandardInput ? call.standardInput : DescriptorInput(fd);
+        struct stat status {};
+        const bool regularFile = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
         const encode::End end = encoder.Encode(
             input, [&](std::string_view bytes) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); },
-            [&](const encode::Event& event) { reporter.Report(name, event); });
+            [&](const encode::Event& event) { reporter.Report(name, event); }, regularFile);
         reporter.Flush();
         if (fd >= 0)
             ::close(fd);

@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <unicode/utf16.h>
@@ -152,6 +157,113 @@ std::uint64_t LineColumn(std::size_t k, std::size_t lineLength, std::size_t conv
     return span.at;
 }
 
+// A piece of a text as read: its bytes, cut where CutPoint allows, and their text.
+struct Item {
+    std::string utf8;
+    std::optional<std::u16string> text; // nothing when the bytes are not UTF-8
+    std::uint64_t base = 0;             // the offset of the piece in the text
+    bool atEnd = false;
+    int readError = 0;                  // an errno value when reading failed
+    std::exception_ptr failure;         // what reading ahead threw
+
+    bool Last() const { return atEnd || readError != 0 || !text || failure; }
+};
+
+class PieceReader {
+public:
+    PieceReader(const Read& read, bool atLines) : read_(read), atLines_(atLines), buffer_(kPiece) {}
+
+    Item Next()
+    {
+        const std::ptrdiff_t got = read_(buffer_.data() + kept_, buffer_.size() - kept_);
+        if (got < 0) {
+            Item failed;
+            failed.base = base_ + kept_;
+            failed.readError = errno != 0 ? errno : EIO;
+            return failed;
+        }
+        Item item;
+        item.atEnd = got == 0;
+        const std::string_view held(buffer_.data(), kept_ + static_cast<std::size_t>(got));
+        const std::size_t cut = item.atEnd ? held.size() : CutPoint(held, atLines_);
+        item.utf8 = held.substr(0, cut);
+        item.text = codepage::Utf8ToUtf16(item.utf8);
+        item.base = base_;
+        kept_ = held.size() - cut;
+        std::memmove(buffer_.data(), buffer_.data() + cut, kept_);
+        base_ += cut;
+        return item;
+    }
+
+private:
+    const Read& read_;
+    bool atLines_;
+    std::vector<char> buffer_;
+    std::size_t kept_ = 0; // bytes read but not yet in a piece
+    std::uint64_t base_ = 0;
+};
+
+// Reads and decodes the pieces on a thread of its own, at most two ahead of the writing: the two
+// halves of the work then share the processors. Only for inputs whose reads never wait, as files:
+// a refusal waits for the read under way.
+class PiecesAhead {
+public:
+    explicit PiecesAhead(PieceReader& reader) : thread_([this, &reader] { Run(reader); }) {}
+    ~PiecesAhead()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    PiecesAhead(const PiecesAhead&) = delete;
+    PiecesAhead& operator=(const PiecesAhead&) = delete;
+
+    Item Next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !ready_.empty(); });
+        Item item = std::move(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        if (item.failure)
+            std::rethrow_exception(item.failure);
+        return item;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 2;
+
+    void Run(PieceReader& reader)
+    {
+        for (bool last = false; !last;) {
+            Item item;
+            try {
+                item = reader.Next();
+            } catch (...) {
+                item.failure = std::current_exception();
+            }
+            last = item.Last();
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stop_ || ready_.size() < kAhead; });
+            if (stop_)
+                return;
+            ready_.push_back(std::move(item));
+            lock.unlock();
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> ready_;
+    bool stop_ = false;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
 } // namespace
 
 std::optional<const char*> PhraseConfiguration(codepage::Encoding target)
@@ -266,22 +378,19 @@ bool Encoder::WriteText(std::u16string_view text, const std::function<Position(s
     return true;
 }
 
-std::optional<End> Encoder::EncodePiece(Piece& piece, std::string& bytes, const Report& report)
+bool Encoder::EncodePiece(Piece& piece, const std::u16string& text, std::string& bytes, const Report& report)
 {
-    std::optional<std::u16string> text = codepage::Utf8ToUtf16(piece.utf8);
-    if (!text)
-        return End{End::Kind::Invalid, FirstInvalid(piece.utf8)};
     // A byte order mark is no character of the text, but it holds a column, as `check` counts.
-    const std::size_t skipped = piece.first && text->starts_with(kByteOrderMark) ? 1 : 0;
+    const std::size_t skipped = piece.first && text.starts_with(kByteOrderMark) ? 1 : 0;
     if (!phrases_) {
-        Tracker tracker(*text, piece.start);
-        const bool written = WriteText(std::u16string_view(*text).substr(skipped),
+        Tracker tracker(text, piece.start);
+        const bool written = WriteText(std::u16string_view(text).substr(skipped),
                                        [&](std::size_t index) { return tracker.At(index + skipped); }, bytes, report);
         if (!written)
-            return End{End::Kind::Refused};
-        piece.start = tracker.At(text->size());
+            return false;
+        piece.start = tracker.At(text.size());
         characters_ += tracker.Characters();
-        return std::nullopt;
+        return true;
     }
     std::string_view rest = piece.utf8.substr(skipped ? codepage::Utf8(kByteOrderMark).size() : 0);
     piece.start.column += skipped;
@@ -289,10 +398,10 @@ std::optional<End> Encoder::EncodePiece(Piece& piece, std::string& bytes, const 
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
         if (!EncodeLine(rest.substr(0, end), piece.start, bytes, report))
-            return End{End::Kind::Refused};
+            return false;
         rest.remove_prefix(end);
     }
-    return std::nullopt;
+    return true;
 }
 
 bool Encoder::EncodeLine(std::string_view line, Position& at, std::string& bytes, const Report& report)
@@ -323,33 +432,28 @@ bool Encoder::EncodeLine(std::string_view line, Position& at, std::string& bytes
     return true;
 }
 
-End Encoder::Encode(const Read& read, const Write& write, const Report& report)
+End Encoder::Encode(const Read& read, const Write& write, const Report& report, bool readAhead)
 {
-    std::vector<char> buffer(kPiece);
-    std::size_t kept = 0; // bytes read but not yet written
-    std::uint64_t base = 0;
+    PieceReader reader(read, phrases_ != nullptr);
+    std::optional<PiecesAhead> ahead;
+    if (readAhead)
+        ahead.emplace(reader);
     Piece piece{{}, {}, true};
     std::string bytes;
     for (;;) {
-        const std::ptrdiff_t got = read(buffer.data() + kept, buffer.size() - kept);
-        if (got < 0)
-            return {End::Kind::ReadFailed, base + kept, errno};
-        const bool atEnd = got == 0;
-        const std::string_view held(buffer.data(), kept + static_cast<std::size_t>(got));
-        const std::size_t cut = atEnd ? held.size() : CutPoint(held, phrases_ != nullptr);
-        piece.utf8 = held.substr(0, cut);
+        const Item item = ahead ? ahead->Next() : reader.Next();
+        if (item.readError != 0)
+            return {End::Kind::ReadFailed, item.base, item.readError};
+        if (!item.text)
+            return {End::Kind::Invalid, item.base + FirstInvalid(item.utf8)};
+        piece.utf8 = item.utf8;
         bytes.clear();
-        if (std::optional<End> end = EncodePiece(piece, bytes, report)) {
-            end->offset += base;
-            return *end;
-        }
-        piece.first = piece.first && cut == 0;
+        if (!EncodePiece(piece, *item.text, bytes, report))
+            return {End::Kind::Refused};
+        piece.first = piece.first && item.utf8.empty();
         write(bytes);
-        if (atEnd)
-            return {End::Kind::Done, base + cut};
-        kept = held.size() - cut;
-        std::memmove(buffer.data(), buffer.data() + cut, kept);
-        base += cut;
+        if (item.atEnd)
+            return {End::Kind::Done, item.base + item.utf8.size()};
     }
 }
 

@@ -259,6 +259,30 @@ TEST_F(EncodeToFile, FilesFollowEachOtherEachPlacedByItsName)
                               Summary("5 characters read, written as GB 2312; 2 replaced (2 simplified)"));
 }
 
+TEST_F(EncodeToFile, AFileReadAheadGivesWhatStandardInputGives)
+{
+    std::string text;
+    for (int line = 0; line < 20000; ++line)
+        text += "a¥號𠀀乾燥 " + std::to_string(line) + "\n";
+    Write(Path("in.txt"), text);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"encode", "--to", "gb2312", "--simplify", "--fold", "--missing=ncr"},
+          std::vector<std::string>{"encode", "--to", "gbk", "--opencc", "--missing=question"},
+          std::vector<std::string>{"encode", "--to", "gbk"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Result fromStandardInput = Quwei(args, text);
+        std::vector<std::string> withFile = args;
+        withFile.push_back(Path("in.txt"));
+        const Result fromFile = Quwei(withFile);
+        EXPECT_EQ(fromFile.code, fromStandardInput.code);
+        EXPECT_EQ(fromFile.out, fromStandardInput.out);
+        std::string err = fromStandardInput.err;
+        for (std::size_t at = 0; (at = err.find("-:", at)) != std::string::npos; at += Path("in.txt").size())
+            err.replace(at, 1, Path("in.txt"));
+        EXPECT_EQ(fromFile.err, err);
+    }
+}
+
 TEST_F(EncodeToFile, IsRefusedWholeAndLeavesTheFileAsItWas)
 {
     struct Refusal {

@@ -98,9 +98,10 @@ public:
     ~Encoder();
 
     // Reads one text to its end, or to the first character refused, giving its bytes to `write`
-    // and each replacement and loss to `report`, in order. A byte order mark that starts the text
-    // is not written.
-    End Encode(const Read& read, const Write& write, const Report& report);
+    // and each replacement and loss to `report`, in order, on the calling thread. A byte order
+    // mark that starts the text is not written. With `readAhead`, `read` is called on a thread of
+    // its own, ahead of the writing: for inputs whose reads never wait, as files.
+    End Encode(const Read& read, const Write& write, const Report& report, bool readAhead = false);
 
     // The simplified variants of the character, in Unihan's order, that the target holds.
     std::vector<char32_t> SimplifiedForms(char32_t c);
@@ -119,7 +120,7 @@ private:
 
     const Choice& ChoiceFor(char32_t c);
     std::optional<Choice> Replacement(char32_t c);
-    std::optional<End> EncodePiece(Piece& piece, std::string& bytes, const Report& report);
+    bool EncodePiece(Piece& piece, const std::u16string& text, std::string& bytes, const Report& report);
     bool WriteText(std::u16string_view text, const std::function<Position(std::size_t)>& positionOf,
                    std::string& bytes, const Report& report);
     bool EncodeLine(std::string_view line, Position& at, std::string& bytes, const Report& report);
