@@ -101,7 +101,7 @@ std::string Shown(std::string_view utf8)
     std::string codePoints;
     codepage::ForEachCharacter(codepage::TextReader(utf8), [&](char32_t c, std::string_view character) {
         visible += Visible(c, character);
-        codePoints += " " + CodePointName(c);
+        codePoints.append(1, ' ').append(CodePointName(c));
     });
     return visible + codePoints;
 }
