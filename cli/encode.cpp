@@ -2,6 +2,8 @@
 #include "cli/encode.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <optional>
