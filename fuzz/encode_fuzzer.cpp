@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // `quwei encode` on any bytes as standard input, to every target with any choices: it refuses
-// exactly the ill-formed inputs, counts every character, reports in valid UTF-8, writes UTF-8 as
+// the ill-formed inputs and no other as such, counts every character, reports in valid UTF-8, writes UTF-8 as
 // it came in, and writes GB 18030 that reads back as the text.
 #include <array>
 #include <cstddef>
@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int code = cli::Run(static_cast<int>(argv.size()), argv.data(), cli::Input(fuzz::PieceInput(bytes, data[0])),
                               out, err);
     const bool valid = fuzz::IsUtf8(bytes);
-    Require((code == cli::kExitUsage) == !valid, "encode refused valid UTF-8 or took ill-formed UTF-8");
+    // Read in turn, a text is refused at the first character it cannot write, before any
+    // ill-formed sequence after it.
+    Require(valid ? code != cli::kExitUsage : code == cli::kExitUsage || code == cli::kExitRejected,
+            "encode refused valid UTF-8 or took ill-formed UTF-8");
     Require(fuzz::IsUtf8(err.str()), "encode reported in ill-formed UTF-8");
     Require(!valid || code == cli::kExitFilled || missing == kMissing[0], "encode refused a character it was told to replace");
     if (code != cli::kExitFilled)
