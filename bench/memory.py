@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-# Peak memory of check, repair and detect on 300 MB of real Chinese text, in lines and as one line
+# Peak memory of check, repair, detect and encode on 300 MB of real Chinese text, in lines and as one line
 # with no newline, from /usr/bin/time -v; and how much of it detect reads to judge it, from the
 # offset its standard input (a file it shares with us) was left at. The texts are the catalogue
 # corpus repeated, written to WORK_DIR. Adds the figures to RESULTS under "memory" and prints them.
@@ -22,6 +22,9 @@ COMMANDS = [
     ("detect", ["detect"], "file"),
     ("detect --decode", ["detect", "--decode"], "file"),
     ("detect --decode (standard input)", ["detect", "--decode"], "stdin"),
+    ("encode --to gb18030", ["encode", "--to", "gb18030"], "file"),
+    ("encode --to big5 --opencc --missing=question", ["encode", "--to", "big5", "--opencc", "--missing=question"],
+     "stdin"),
 ]
 
 

@@ -30,4 +30,11 @@ std::string CodePointName(char32_t c)
     return name;
 }
 
+std::string HtmlEscape(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(c));
+    return text;
+}
+
 } // namespace quwei::character

@@ -2,16 +2,9 @@
 #include "chart.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "character/codes.h"
 #include "character/description.h"
@@ -22,6 +15,7 @@
 #include "conversion/grid.h"
 #include "conversion/regions.h"
 #include "conversion/runtime.h"
+#include "whole_file.h"
 
 namespace quwei::cli {
 namespace {
@@ -170,33 +164,16 @@ void WriteChart(std::ostream& out)
 
 namespace {
 
-int CannotWrite(std::ostream& err, const std::string& file)
-{
-    err << "quwei: cannot write " << file << ": " << std::strerror(errno) << '\n';
-    return kExitUsage;
-}
-
-// The chart goes to `file` whole or not at all: it is written beside it, then renamed over it.
+// The chart goes to `file` whole or not at all.
 int WriteChartTo(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    if (file.empty() || file == "-") {
-        WriteChart(out);
+    const auto write = [](std::ostream& page) {
+        WriteChart(page);
         return kExitFilled;
-    }
-    std::string scratch = file + ".XXXXXX";
-    const int fd = ::mkstemp(scratch.data());
-    if (fd < 0)
-        return CannotWrite(err, file);
-    ::close(fd);
-    std::ofstream page(scratch, std::ios::binary | std::ios::trunc);
-    WriteChart(page);
-    page.close();
-    if (!page || ::chmod(scratch.c_str(), 0644) != 0 || std::rename(scratch.c_str(), file.c_str()) != 0) {
-        const int code = CannotWrite(err, file);
-        std::remove(scratch.c_str());
-        return code;
-    }
-    return kExitFilled;
+    };
+    if (file.empty() || file == "-")
+        return write(out);
+    return WriteWhole(file, write, err);
 }
 
 Action AddChart(Options& add)

@@ -14,6 +14,7 @@
 #include "character/description.h"
 #include "cli/failures.h"
 #include "codepage/utf8.h"
+#include "suggestions.h"
 
 namespace quwei::cli {
 namespace {
@@ -75,22 +76,6 @@ Reason ReasonFor(char32_t c)
     return {"empty-cell-gbk", "a cell GB 2312 leaves empty, filled by GBK, " + bytes};
 }
 
-std::string SuggestionText(const std::vector<character::Variant>& forms)
-{
-    std::string text;
-    for (const character::Variant& form : forms)
-        text += (text.empty() ? "; GB 2312 has " : ", ") + form.utf8 + " (区位码 " + *form.quwei + ")";
-    return text;
-}
-
-Json SuggestionsJson(const std::vector<character::Variant>& forms)
-{
-    Json suggestions = Json::array();
-    for (const character::Variant& form : forms)
-        suggestions.push_back({{"char", form.utf8}, {"quwei", *form.quwei}});
-    return suggestions;
-}
-
 void Print(const Lacking& lacking, const std::string& file, bool json, std::ostream& out)
 {
     const Reason reason = ReasonFor(lacking.c);
@@ -110,7 +95,7 @@ void Print(const Lacking& lacking, const std::string& file, bool json, std::ostr
     out << file << ':' << lacking.first.line << ':' << lacking.first.column << ": "
         << Visible(lacking.c, lacking.utf8) << ' ' << CodePointName(lacking.c) << ", "
         << (lacking.count == 1 ? std::string("once") : std::to_string(lacking.count) + " times") << ": "
-        << reason.text << SuggestionText(forms) << '\n';
+        << reason.text << SuggestionText(codepage::TitleOf(codepage::Charset::Gb2312), forms) << '\n';
 }
 
 } // namespace

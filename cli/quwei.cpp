@@ -20,6 +20,7 @@
 #include "cli/command.h"
 #include "conversions.h"
 #include "cli/detect.h"
+#include "cli/encode.h"
 #include "cli/repair.h"
 #include "cli/show.h"
 #include "codepage/encodings.h"
@@ -28,10 +29,11 @@ namespace quwei::cli {
 namespace {
 
 // Every command, in the order --help lists them.
-const std::array<std::span<const Command>, 7> kCommands{
+const std::array<std::span<const Command>, 8> kCommands{
     kConversionCommands,       std::span(&kTableCommand, 1), std::span(&kShowCommand, 1),
     std::span(&kChartCommand, 1), std::span(&kCheckCommand, 1), std::span(&kRepairCommand, 1),
     std::span(&kDetectCommand, 1),
+    std::span(&kEncodeCommand, 1),
 };
 
 // Help that reads at a glance: every line within 80 columns, a CJK character counted as two,
@@ -176,6 +178,12 @@ CLI::Option* Options::Add(const char* name, std::vector<std::string>& values, co
     return sub_.add_option(name, values, help);
 }
 
+CLI::Option* Options::Choice(const char* name, std::string& value, const std::vector<std::string>& choices,
+                             const char* help, const char* kind)
+{
+    return OfKind(sub_.add_option(name, value, help), kind)->transform(CLI::IsMember(choices, CLI::ignore_case));
+}
+
 CLI::Option* Options::Charset(codepage::Charset& charset, const std::string& help)
 {
     return sub_.add_option("--charset", charset, help)
@@ -195,7 +203,7 @@ int Run(int argc, const char* const* argv, const Input& standardInput, std::ostr
     CLI::App app{"Shows every code of a GB 2312 character, found from any one of them.\n"
                  "Each operand is one field's text exactly as typed; write -- before an operand that starts "
                  "with -.\n"
-                 "Exit codes: 0 done; 1 a check of the window failed; 2 the call cannot be carried out as given "
+                 "Exit codes: 0 done; 1 a check of the window failed, or encode met a character the encoding lacks; 2 the call cannot be carried out as given "
                  "(usage, or an input that cannot be read or is not valid UTF-8); 3 the answer is no (no cell, "
                  "characters the set lacks, no match, every line already looked right); 4 quwei itself failed "
                  "(a converter, memory, a scratch file).",

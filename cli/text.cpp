@@ -43,13 +43,6 @@ std::string CEscape(char32_t c)
     return text;
 }
 
-std::string HtmlEscape(char32_t c)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "&#x%X;", static_cast<unsigned>(c));
-    return text;
-}
-
 std::string UrlEscape(std::string_view utf8)
 {
     std::string text;

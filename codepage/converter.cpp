@@ -8,6 +8,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/utf16.h>
 
 #include "gb18030_2022.h"
 
@@ -92,13 +93,21 @@ Converter::~Converter() = default;
 Converter::Converter(Converter&&) noexcept = default;
 Converter& Converter::operator=(Converter&&) noexcept = default;
 
-std::optional<std::string> Converter::Encode(std::u16string_view given)
+std::u16string_view Converter::ForIcu(std::u16string_view given, std::u16string& corrected) const
 {
     const bool correct = icu_->gb18030 && std::ranges::any_of(given, [](char16_t unit) {
                              return Written2022(unit).has_value();
                          });
-    const std::u16string corrected = correct ? ForIcu2022(given) : std::u16string();
-    const std::u16string_view text = correct ? std::u16string_view(corrected) : given;
+    if (!correct)
+        return given;
+    corrected = ForIcu2022(given);
+    return corrected;
+}
+
+std::optional<std::string> Converter::Encode(std::u16string_view given)
+{
+    std::u16string corrected;
+    const std::u16string_view text = ForIcu(given, corrected);
     // No encoding of the table needs more than four bytes for a UTF-16 unit.
     std::string bytes(4 * text.size(), '\0');
     UErrorCode status = U_ZERO_ERROR;
@@ -108,6 +117,33 @@ std::optional<std::string> Converter::Encode(std::u16string_view given)
         return std::nullopt;
     bytes.resize(static_cast<std::size_t>(written));
     return bytes;
+}
+
+std::size_t Converter::Write(std::u16string_view given, std::string& bytes)
+{
+    std::u16string corrected;
+    const std::u16string_view text = ForIcu(given, corrected);
+    // Written through a buffer of its own, so that a call that stops early costs only what it wrote.
+    char buffer[1 << 14];
+    const UChar* source = text.data();
+    UConverter* const converter = icu_->Reset();
+    UErrorCode status = U_BUFFER_OVERFLOW_ERROR;
+    while (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        char* target = buffer;
+        ucnv_fromUnicode(converter, &target, buffer + sizeof buffer, &source, text.data() + text.size(), nullptr, true,
+                         &status);
+        bytes.append(buffer, static_cast<std::size_t>(target - buffer));
+    }
+    const auto read = static_cast<std::size_t>(source - text.data());
+    if (status != U_INVALID_CHAR_FOUND && status != U_ILLEGAL_CHAR_FOUND)
+        return read;
+    // ICU stops past the character it could not write.
+    UChar lacking[U16_MAX_LENGTH];
+    int8_t length = U16_MAX_LENGTH;
+    UErrorCode lackingStatus = U_ZERO_ERROR;
+    ucnv_getInvalidUChars(converter, lacking, &length, &lackingStatus);
+    return read - static_cast<std::size_t>(length);
 }
 
 Converter::Decoding Converter::Decode(std::string_view bytes)

@@ -27,8 +27,9 @@ build-bench/bench/command_bench 51 "$results"/command.json
 # Repair and detection over the catalogue corpus, made here as the tests make it.
 python3 tests/make_corpus.py build-bench/corpus
 build-bench/bench/repair_bench build-bench/corpus 21 "$results"/repair.json
+build-bench/bench/encode_bench build-bench/corpus 11 "$results"/encode.json
 python3 bench/detect_bench.py build-bench/corpus build-bench/cli/quwei "$results"/repair.json
-# Peak memory of check, repair and detect on 300 MB of that text, in lines and as one line.
+# Peak memory of check, repair, detect and encode on 300 MB of that text, in lines and as one line.
 python3 bench/memory.py build-bench/corpus build-bench/cli/quwei build-bench/memory "$results"/repair.json
 
 python3 bench/summarize.py "$results"/conversions.json "$results"/window.json "$results"/process.json \

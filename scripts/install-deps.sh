@@ -3,8 +3,8 @@
 # Installs what building, testing and benchmarking need on Debian 12, where it is missing:
 # gettext reads the translation catalogues the repair corpus is made of; uchardet and
 # charset-normalizer are the detectors quwei detect is measured beside; time's /usr/bin/time -v
-# gives the benchmarks' peak memory; tests/corpus-packages.txt names the packages whose text the
-# repair corpus is made of.
+# gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc;
+# tests/corpus-packages.txt names the packages whose text the corpus is made of.
 set -euo pipefail
 
 packages=(
@@ -16,6 +16,7 @@ packages=(
     openbox wmctrl weston qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
     gettext uchardet python3-charset-normalizer time
+    libopencc-dev
 )
 mapfile -t -O "${#packages[@]}" packages < <(grep -v '^#' "$(dirname "$0")/../tests/corpus-packages.txt")
 

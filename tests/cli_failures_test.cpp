@@ -81,7 +81,7 @@ TEST(ExitCodes, EveryCodeOfReadmesTableIsGivenAndTheManPageListsTheSame)
     const auto text = [](std::string_view input) { return Input(codepage::TextReader(input)); };
     const std::map<int, std::vector<CodeCall>> calls{
         {kExitFilled, {{{"char", "啊"}, text("")}, {{"check"}, text("啊")}}},
-        {kExitRejected, {{{"char", "😀"}, text("")}}},
+        {kExitRejected, {{{"char", "😀"}, text("")}, {{"encode", "--to", "gb2312"}, text("丂")}}},
         {kExitUsage,
          {{{"rowcell", "10"}, text("")}, {{"show"}, text("\xFF")}, {{"show"}, Unreadable}, {{"check"}, Unreadable}}},
         {kExitNoCell,
@@ -115,6 +115,7 @@ TEST(InputFailures, AnUnreadableInputGivesTheSameCodeAndLineInEveryCommand)
     const std::vector<std::pair<std::vector<std::string>, std::string>> calls{
         {{"show"}, cannotRead},   {{"show", "-"}, cannotRead}, {{"check"}, cannotRead + kNothingChecked},
         {{"repair"}, cannotRead}, {{"detect"}, cannotRead},
+        {{"encode", "--to", "gbk"}, cannotRead},
     };
     for (const auto& [args, err] : calls) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -137,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"Show", {"show"}, "\xFF", kExitUsage, "", kNotUtf8},
         {"Check", {"check"}, "\xFF", kExitUsage, "", kNotUtf8 + kNothingChecked},
         {"Repair", {"repair"}, "\xFF", kExitUsage, "", kNotUtf8},
+        {"Encode", {"encode", "--to", "gbk"}, "\xFF", kExitUsage, "", kNotUtf8},
         {"AConversion", {"char", "\xFF"}, "", kExitUsage, "",
          "quwei: TEXT is not valid UTF-8 at byte 1 (counted from 1)\n"},
     }),

@@ -28,8 +28,9 @@ expect() {
     fi
 }
 
-expect "rowcell euc char decimal letters digits table show check chart repair detect --json --help --version" quwei ""
+expect "rowcell euc char decimal letters digits table show check chart repair detect encode --json --help --version" quwei ""
 expect "decimal digits detect" quwei d
+expect "euc encode" quwei e
 expect "--json" quwei --j
 expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --pinyin --radical --strokes --telegraph --charset --json --help" quwei show -
 expect "--pinyin" quwei show --p
@@ -50,6 +51,10 @@ expect "$(dirname "$0")/completion_test.sh" quwei repair "$(dirname "$0")/comple
 expect "--decode" quwei detect --d
 expect "--per-line" quwei detect --p
 expect "$(dirname "$0")/completion_test.sh" quwei detect "$(dirname "$0")/completion_t"
+expect "--to --output --bom --simplify --opencc --fold --missing --json --help" quwei encode -
+expect "gb2312 gbk gb18030" quwei encode --to g
+expect "question" quwei encode --to gbk --missing q
+expect "$(dirname "$0")/completion_test.sh" quwei encode --to gbk "$(dirname "$0")/completion_t"
 
 echo "$((checked - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

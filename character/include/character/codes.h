@@ -16,4 +16,7 @@ std::string TwoDecimalDigits(int value);
 // U+0041, U+1F600.
 std::string CodePointName(char32_t c);
 
+// The character reference of HTML and XML: &#x554A;.
+std::string HtmlEscape(char32_t c);
+
 } // namespace quwei::character

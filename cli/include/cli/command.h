@@ -47,6 +47,9 @@ public:
     CLI::Option* Add(const char* name, std::string& value, const char* help, const char* kind = nullptr);
     CLI::Option* Add(const char* name, std::optional<std::string>& value, const char* help, const char* kind = nullptr);
     CLI::Option* Add(const char* name, std::vector<std::string>& values, const char* help);
+    // One of `choices`, in any case, given as written there.
+    CLI::Option* Choice(const char* name, std::string& value, const std::vector<std::string>& choices,
+                        const char* help, const char* kind);
     // --charset: gb2312 or cp936, in any case.
     CLI::Option* Charset(codepage::Charset& charset, const std::string& help);
 

@@ -37,12 +37,12 @@ private:
 
 using character::CodePointName;
 using character::Hex;
+using character::HtmlEscape;
 using character::TwoDecimalDigits;
 
-// The forms people paste into code and web pages: \u554A (\U0001F600 beyond the BMP), &#x554A;
-// and %E5%95%8A (every byte but the unreserved ASCII of URLs).
+// The forms people paste into code and web pages: \u554A (\U0001F600 beyond the BMP), HtmlEscape's
+// &#x554A; and %E5%95%8A (every byte but the unreserved ASCII of URLs).
 std::string CEscape(char32_t c);
-std::string HtmlEscape(char32_t c);
 std::string UrlEscape(std::string_view utf8);
 
 // The character as a line of a listing may show it: control characters and the line and

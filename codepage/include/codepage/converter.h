@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ public:
     // The text's bytes; nothing when the encoding lacks one of its characters.
     std::optional<std::string> Encode(std::u16string_view text);
 
+    // Appends to `bytes` the bytes of the text (whole characters) up to the first character the
+    // encoding lacks, and gives where that character starts: text.size() when it lacks none.
+    std::size_t Write(std::u16string_view text, std::string& bytes);
+
     struct Decoding {
         enum class Kind {
             Text,      // every byte formed a character
@@ -43,6 +48,9 @@ public:
     std::uint64_t Invalid() const;
 
 private:
+    // The text as ICU must be given it; `corrected` holds it when it differs.
+    std::u16string_view ForIcu(std::u16string_view given, std::u16string& corrected) const;
+
     struct Icu;
     std::unique_ptr<Icu> icu_;
 };
