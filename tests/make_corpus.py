@@ -69,4 +69,5 @@ def main():
         print(f"{locale}: {len(lines)} lines")
 
 
-main()
+if __name__ == "__main__":
+    main()
