@@ -59,10 +59,9 @@ std::string Garbling(const names::Verdict& verdict)
 
 // What standard error says of an archive's names: the encoding judged, and how many names were
 // marked as UTF-8 or could not be read.
-void Summarise(const std::string& archive, const std::vector<names::ArchiveEntry>& entries,
-               const names::Verdict& verdict, bool forced, std::ostream& err)
+void Summarise(const std::string& archive, const names::Verdict& verdict, bool forced, std::ostream& err)
 {
-    const auto marked = std::ranges::count_if(entries, [](const names::ArchiveEntry& e) { return e.name.unicode; });
+    const std::size_t marked = verdict.marked;
     const auto undecided = std::ranges::count_if(verdict.names, [](const auto& name) { return !name; });
     err << "quwei: " << archive << ": ";
     if (verdict.encoding)
@@ -141,7 +140,7 @@ int Archive(const std::string& archive, const NamesRequest& request, std::option
         for (const names::ArchiveEntry& entry : entries)
             stored.push_back(entry.name);
         const names::Verdict verdict = names::Judge(stored, forced);
-        Summarise(archive, entries, verdict, forced.has_value(), err);
+        Summarise(archive, verdict, forced.has_value(), err);
         if (request.extract)
             return ExtractArchive(archive, verdict, request, err);
         List(archive, entries, verdict, request.json, out);

@@ -16,7 +16,6 @@
 #include <locale.h>
 #include <unistd.h>
 
-#include "codepage/codepage.h"
 
 namespace quwei::names {
 namespace {
@@ -264,7 +263,6 @@ ArchiveEntry ArchiveReader::Name(archive_entry* entry) const
     const char* pathname = archive_entry_pathname(entry);
     std::string given = pathname ? pathname : "";
     const int format = archive_format(state_->a) & ARCHIVE_FORMAT_BASE_MASK;
-    const bool utf8Given = codepage::Utf8ToUtf16(given).has_value();
     switch (format) {
     case ARCHIVE_FORMAT_ZIP:
         if (const ZipName* zip = state_->Zip(given)) {
@@ -275,13 +273,6 @@ ArchiveEntry ArchiveReader::Name(archive_entry* entry) const
     case ARCHIVE_FORMAT_7ZIP:
     case ARCHIVE_FORMAT_RAR_V5:
         return {given, {given, true}};
-    case ARCHIVE_FORMAT_TAR:
-        // A pax name is UTF-8 unless hdrcharset says BINARY, when libarchive passes its bytes on.
-        if ((archive_format(state_->a) == ARCHIVE_FORMAT_TAR_PAX_INTERCHANGE ||
-             archive_format(state_->a) == ARCHIVE_FORMAT_TAR_PAX_RESTRICTED) &&
-            utf8Given)
-            return {given, {given, true}};
-        return {given, {given, false}};
     default:
         return {given, {given, false}};
     }

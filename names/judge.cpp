@@ -5,10 +5,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #include "codepage/codepage.h"
-#include "codepage/utf8.h"
 #include "repair/codecs.h"
 #include "repair/scorer.h"
 #include "repair/signs.h"
@@ -21,34 +19,71 @@ bool IsAscii(std::string_view bytes)
     return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The names in one encoding: the text of each that reads cleanly, and the score of all of them,
-// each that does not read weighing as an invalid sequence does in detect.
+// The names in one encoding: the text of each that reads cleanly, how many do not, and the
+// score of those that do. A name that reads as
+// private use or unassigned code points does not read: it is what a decoder makes of codes its
+// table leaves empty, never a name someone typed.
 struct Reading {
     Encoding encoding = Encoding::Utf8;
+    std::size_t unread = 0; // names that do not read
     double score = 0;
     std::vector<std::optional<std::u16string>> texts;
 };
 
+// Code page 949's pairs outside KS X 1001 (a lead or trail byte under A1): the syllables its
+// extension adds, which Korean names seldom hold and Shift_JIS or GBK bytes read as Korean are full of.
+std::size_t ExtendedHangul(std::string_view bytes)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead < 0x81)
+            continue;
+        count += lead < 0xA1 || trail < 0xA1 ? 1 : 0;
+        ++i;
+    }
+    return count;
+}
+
+// The score of a name read in the encoding. The scorer weighs kana as signs of a wrong reading of
+// Chinese, lightly; a Japanese name read as Shift_JIS is made of them, so they do not count
+// against that reading, and Korean's extended syllables count as rare hanzi do.
+double NameScore(Encoding encoding, const repair::Score& score, std::string_view bytes)
+{
+    double total = score.Total();
+    if (encoding == Encoding::ShiftJis)
+        total -= score.Share(repair::Sign::KanaHangul);
+    if (encoding == Encoding::EucKr)
+        total += static_cast<double>(ExtendedHangul(bytes)) * repair::kSigns[static_cast<std::size_t>(repair::Sign::Level2)].weight;
+    return total;
+}
+
 Reading Read(repair::Codecs& codecs, Encoding encoding, std::span<const std::string> bytes)
 {
-    Reading reading{encoding, 0, {}};
+    Reading reading{encoding, 0, 0, {}};
     reading.texts.reserve(bytes.size());
     for (const std::string& name : bytes) {
         std::optional<std::u16string> text = codecs.Decode(encoding, name);
-        reading.score += text ? repair::ScoreOf(*text).Total() : repair::kInvalidWeight;
+        const repair::Score score = text ? repair::ScoreOf(*text) : repair::Score{};
+        if (score[repair::Sign::PrivateUse] > 0 || score[repair::Sign::Unassigned] > 0)
+            text.reset();
+        reading.unread += text ? 0 : 1;
+        reading.score += text ? NameScore(encoding, score, name) : 0;
         reading.texts.push_back(std::move(text));
     }
     return reading;
 }
 
-// The reading that looks most right, the earliest of the candidates on a tie.
+// The reading that reads the most names, and of those the one that looks most right, the
+// earliest of the candidates on a tie.
 template <typename Candidates>
 Reading Best(repair::Codecs& codecs, const Candidates& candidates, std::span<const std::string> bytes)
 {
     std::optional<Reading> best;
     for (const Encoding encoding : candidates) {
         Reading reading = Read(codecs, encoding, bytes);
-        if (!best || reading.score < best->score)
+        if (!best || std::pair(reading.unread, reading.score) < std::pair(best->unread, best->score))
             best = std::move(reading);
     }
     return std::move(*best);
@@ -98,6 +133,8 @@ Verdict Judge(std::span<const StoredName> names, std::optional<Encoding> forced)
     Verdict verdict;
     verdict.names.resize(names.size());
     verdict.readIn.resize(names.size());
+    verdict.marked = static_cast<std::size_t>(std::ranges::count_if(
+        names, [](const StoredName& name) { return name.unicode && !IsAscii(name.bytes); }));
 
     std::vector<std::size_t> stored; // the names to judge: not marked as Unicode, or not UTF-8 as marked
     std::vector<std::string> storedBytes;
@@ -173,21 +210,25 @@ std::optional<Encoding> NameEncoding(std::string_view name)
 std::string Escaped(std::string_view bytes)
 {
     std::string shown;
-    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
-    std::int32_t i = 0;
-    while (i < length) {
-        const std::int32_t start = i;
-        const UChar32 c = codepage::NextCharacter(bytes.data(), i, length);
-        if (c == '\\') {
-            shown += "\\\\";
-        } else if (c >= 0x20 && c != 0x7F) {
-            shown.append(bytes.data() + start, static_cast<std::size_t>(i - start));
-        } else {
-            for (std::int32_t k = start; k < i; ++k)
-                shown += "\\x" + Hex(bytes.substr(static_cast<std::size_t>(k), 1));
+    const auto escape = [&](char byte) { shown += "\\x" + Hex(std::string_view(&byte, 1)); };
+    while (true) {
+        const std::size_t slash = std::min(bytes.find('/'), bytes.size());
+        const std::string_view part = bytes.substr(0, slash);
+        const bool utf8 = codepage::Utf8ToUtf16(part).has_value();
+        for (const char byte : part) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (byte == '\\')
+                shown += "\\\\";
+            else if (b < 0x20 || b == 0x7F || (b >= 0x80 && !utf8))
+                escape(byte);
+            else
+                shown += byte;
         }
+        if (slash == bytes.size())
+            return shown;
+        shown += '/';
+        bytes.remove_prefix(slash + 1);
     }
-    return shown;
 }
 
 std::string Hex(std::string_view bytes)

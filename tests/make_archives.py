@@ -110,11 +110,11 @@ def write_7z(path, names):
 
 
 def with_folders(names):
-    """The names and every folder they are in, as 7-Zip lists them."""
+    """The names and every folder they are in, as libarchive lists 7-Zip's: a folder ends in a slash."""
     every = set(names)
     for name in names:
         parts = name.split("/")
-        every.update("/".join(parts[:i]) for i in range(1, len(parts)))
+        every.update("/".join(parts[:i]) + "/" for i in range(1, len(parts)))
     return sorted(every)
 
 

@@ -38,6 +38,7 @@ struct Verdict {
     std::vector<std::optional<std::string>> names;
     // The encoding each name was read in, for those read.
     std::vector<std::optional<Encoding>> readIn;
+    std::size_t marked = 0; // names, not ASCII alone, that were marked as Unicode
 };
 
 // Judges the names together. `forced` reads every name not marked as Unicode in that encoding,
@@ -48,8 +49,9 @@ Verdict Judge(std::span<const StoredName> names, std::optional<Encoding> forced 
 // kNameEncodings.
 std::optional<Encoding> NameEncoding(std::string_view name);
 
-// The bytes as a line may show them: valid UTF-8 as it is, a backslash doubled, and every other
-// byte, and each control character, as \xHH.
+// The bytes of a name or a path as a line may show them: each part between slashes that is valid
+// UTF-8 as it is, every byte of another part that is not ASCII as \xHH, and so each control
+// character; a backslash doubled.
 std::string Escaped(std::string_view bytes);
 
 // The bytes in hexadecimal, two lower-case digits a byte.
