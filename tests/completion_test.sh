@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "rowcell euc char decimal letters digits table show check chart repair detect --json --help --version" quwei ""
+expect "rowcell euc char decimal letters digits table show check chart repair detect names --json --help --version" quwei ""
 expect "decimal digits detect" quwei d
 expect "--json" quwei --j
 expect "--all --quwei --guobiao --neima --gb18030 --big5 --codepoint --utf8 --pinyin --radical --strokes --charset --json --help" quwei show -
@@ -49,6 +49,10 @@ expect "--explain --json --help" quwei repair -
 expect "" quwei repair ""
 expect "--decode" quwei detect --d
 expect "$(dirname "$0")/completion_test.sh" quwei detect "$(dirname "$0")/completion_t"
+expect "--encoding --extract" quwei names --e
+expect "GBK GB18030" quwei names --encoding G
+expect "$(dirname "$0")/support" quwei names --extract -C "$(dirname "$0")/supp"
+expect "$(dirname "$0")/completion_test.sh" quwei names "$(dirname "$0")/completion_t"
 
 echo "$((checked - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
