@@ -2,14 +2,11 @@
 #include "cli/names.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <vector>
 
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -219,19 +216,18 @@ int Names(std::span<const std::string> operands, const NamesRequest& request, st
     }
     std::optional<int> code;
     for (const std::string& operand : operands) {
-        struct stat st{};
-        if (::stat(operand.c_str(), &st) != 0) {
-            code = Worse(code.value_or(kExitNothingToDo), CannotRead(err, operand, errno));
+        const names::PathKind kind = names::KindOf(operand);
+        if (kind.error != 0) {
+            code = Worse(code.value_or(kExitNothingToDo), CannotRead(err, operand, kind.error));
             continue;
         }
         int one = kExitUsage;
-        if (S_ISDIR(st.st_mode) && request.extract)
+        if (kind.folder && request.extract)
             err << "quwei: " << operand << " is a folder: --extract takes archives\n";
-        else if (!S_ISDIR(st.st_mode) && request.apply)
+        else if (!kind.folder && request.apply)
             err << "quwei: " << operand << " is not a folder: --apply renames the names in folders\n";
         else
-            one = S_ISDIR(st.st_mode) ? Folder(operand, request, forced, out, err)
-                                      : Archive(operand, request, forced, out, err);
+            one = kind.folder ? Folder(operand, request, forced, out, err) : Archive(operand, request, forced, out, err);
         code = code ? Worse(*code, one) : one;
     }
     out.flush();

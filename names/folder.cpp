@@ -69,6 +69,14 @@ bool CanName(const std::string& name)
 
 } // namespace
 
+PathKind KindOf(const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        return {false, errno};
+    return {S_ISDIR(st.st_mode), 0};
+}
+
 std::string PathOf(const std::string& folder, const std::string& name)
 {
     return folder.empty() ? name : folder + "/" + name;

@@ -46,6 +46,14 @@ struct RenameRefused {
 // `root` without following a symbolic link. Gives what was refused.
 std::vector<RenameRefused> ApplyPlan(const std::string& root, const FolderPlan& plan);
 
+// Whether the path names a folder (following a symbolic link, as the operand named it); errno
+// when it names nothing that can be read.
+struct PathKind {
+    bool folder = false;
+    int error = 0;
+};
+PathKind KindOf(const std::string& path);
+
 // The path of a name in a folder, as "folder/name".
 std::string PathOf(const std::string& folder, const std::string& name);
 
