@@ -28,9 +28,10 @@ def quwei_names(quwei, archives):
 
 
 def lsar_names(archive):
-    run = subprocess.run(["lsar", "-j", archive], capture_output=True, text=True)
+    # lsar writes some names as their raw bytes, which no name made here is.
+    run = subprocess.run(["lsar", "-j", archive], capture_output=True)
     try:
-        contents = json.loads(run.stdout)["lsarContents"]
+        contents = json.loads(run.stdout.decode("utf-8", "surrogateescape"))["lsarContents"]
     except (ValueError, KeyError):
         return []
     return [entry.get("XADFileName", "") for entry in contents]

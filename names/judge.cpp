@@ -129,7 +129,8 @@ std::optional<std::pair<Encoding, Reading>> Ungarbled(repair::Codecs& codecs, st
 
 Verdict Judge(std::span<const StoredName> names, std::optional<Encoding> forced)
 {
-    repair::Codecs codecs;
+    // Opening every converter costs more than judging a small archive's names: each thread keeps its own.
+    thread_local repair::Codecs codecs;
     Verdict verdict;
     verdict.names.resize(names.size());
     verdict.readIn.resize(names.size());
