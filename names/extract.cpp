@@ -90,7 +90,10 @@ struct FolderTimes {
 
 class Extractor {
 public:
-    Extractor(ArchiveReader& reader, int root, bool overwrite) : reader_(reader), root_(root), overwrite_(overwrite) {}
+    Extractor(ArchiveReader& reader, int root, bool overwrite, std::optional<Encoding> encoding)
+        : reader_(reader), root_(root), overwrite_(overwrite), encoding_(encoding)
+    {
+    }
 
     std::optional<Failure> Entry(archive_entry* entry, const std::string& name)
     {
@@ -120,8 +123,7 @@ public:
         case AE_IFREG:
             return File(entry, folder, scratch, leaf);
         case AE_IFLNK:
-            if (::symlinkat(archive_entry_symlink(entry) ? archive_entry_symlink(entry) : "", folder,
-                            scratch.c_str()) != 0)
+            if (::symlinkat(Target(entry).c_str(), folder, scratch.c_str()) != 0)
                 return Failure{Refusal::Unwritable, errno};
             {
                 const std::array<timespec, 2> times = TimesOf(entry);
@@ -150,6 +152,14 @@ public:
     }
 
 private:
+    // A symbolic link's target, in the encoding the archive's names were judged in: it names one of them.
+    std::string Target(archive_entry* entry) const
+    {
+        const std::string stored = archive_entry_symlink(entry) ? archive_entry_symlink(entry) : "";
+        const std::optional<std::string> read = encoding_ ? ReadIn(*encoding_, stored) : std::nullopt;
+        return read.value_or(stored);
+    }
+
     std::optional<Failure> File(archive_entry* entry, int folder, const std::string& scratch, const std::string& leaf)
     {
         Fd out(::openat(folder, scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -197,6 +207,7 @@ private:
     ArchiveReader& reader_;
     int root_;
     bool overwrite_;
+    std::optional<Encoding> encoding_;
     std::vector<FolderTimes> folders_;
     std::map<std::string, std::string> written_; // the name judged for each stored name
 };
@@ -211,7 +222,7 @@ Extraction Extract(ArchiveReader reader, const Verdict& verdict, const std::stri
         extraction.refused.push_back({into, Refusal::Unwritable, errno, {}});
         return extraction;
     }
-    Extractor extractor(reader, folder.get(), overwrite);
+    Extractor extractor(reader, folder.get(), overwrite, verdict.encoding);
     std::size_t index = 0;
     while (archive_entry* entry = reader.Next()) {
         const ArchiveEntry stored = reader.Name(entry);

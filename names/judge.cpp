@@ -14,6 +14,13 @@
 namespace quwei::names {
 namespace {
 
+// Opening every converter costs more than judging a small archive's names: each thread keeps its own.
+repair::Codecs& Converters()
+{
+    thread_local repair::Codecs codecs;
+    return codecs;
+}
+
 bool IsAscii(std::string_view bytes)
 {
     return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -129,8 +136,7 @@ std::optional<std::pair<Encoding, Reading>> Ungarbled(repair::Codecs& codecs, st
 
 Verdict Judge(std::span<const StoredName> names, std::optional<Encoding> forced)
 {
-    // Opening every converter costs more than judging a small archive's names: each thread keeps its own.
-    thread_local repair::Codecs codecs;
+    repair::Codecs& codecs = Converters();
     Verdict verdict;
     verdict.names.resize(names.size());
     verdict.readIn.resize(names.size());
@@ -194,6 +200,15 @@ Verdict Judge(std::span<const StoredName> names, std::optional<Encoding> forced)
         }
     }
     return verdict;
+}
+
+std::optional<std::string> ReadIn(Encoding encoding, std::string_view bytes)
+{
+    const std::string one(bytes);
+    const Reading reading = Read(Converters(), encoding, std::span(&one, 1));
+    if (!reading.texts.front())
+        return std::nullopt;
+    return codepage::Utf16ToUtf8(*reading.texts.front());
 }
 
 std::optional<Encoding> NameEncoding(std::string_view name)

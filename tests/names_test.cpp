@@ -198,7 +198,8 @@ TEST_F(Scratch, ExtractionWritesExactContentsModesAndTimesWithTheNamesJudged)
     const std::string tar = Tar({{kGbkFolder, AE_IFDIR, "", "", 0750},
                                  {kGbkFolder + "/" + kGbkFile, AE_IFREG, "第一行\n", "", 0640},
                                  {kGbkOther, AE_IFREG, "", kGbkFolder + "/" + kGbkFile},
-                                 {"run.sh", AE_IFREG, "#!/bin/sh\n", "", 04755}});
+                                 {"run.sh", AE_IFREG, "#!/bin/sh\n", "", 04755},
+                                 {Bytes("c1b4bdd3"), AE_IFLNK, "", kGbkFolder + "/" + kGbkFile}});
     const Result result = Quwei({"names", "--extract", "-C", Out(), tar});
     EXPECT_EQ(result.code, 0) << result.err;
     const fs::path file = root_ / "out" / "中文" / "数据文件.txt";
@@ -212,6 +213,7 @@ TEST_F(Scratch, ExtractionWritesExactContentsModesAndTimesWithTheNamesJudged)
     EXPECT_EQ(st.st_mode & 07777, 0750u);
     EXPECT_EQ(st.st_mtim.tv_sec, kTime);
     EXPECT_TRUE(fs::equivalent(file, root_ / "out" / "默认的访问权限"));
+    EXPECT_EQ(fs::read_symlink(root_ / "out" / "链接"), "中文/数据文件.txt");
     // No set-user-ID bit from an archive made elsewhere.
     ASSERT_EQ(::stat((root_ / "out" / "run.sh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);

@@ -45,6 +45,9 @@ struct Verdict {
 // and searches no garbling.
 Verdict Judge(std::span<const StoredName> names, std::optional<Encoding> forced = std::nullopt);
 
+// The bytes read in the encoding as UTF-8, as Judge reads a name; nothing where they do not read.
+std::optional<std::string> ReadIn(Encoding encoding, std::string_view bytes);
+
 // The encoding of the table a name such as "gbk" or "Shift_JIS" names, in any case, among
 // kNameEncodings.
 std::optional<Encoding> NameEncoding(std::string_view name);
