@@ -54,13 +54,14 @@ std::size_t ExtendedHangul(std::string_view bytes)
 }
 
 // The score of a name read in the encoding. The scorer weighs kana as signs of a wrong reading of
-// Chinese, lightly; a Japanese name read as Shift_JIS is made of them, so they do not count
-// against that reading, and Korean's extended syllables count as rare hanzi do.
+// Chinese, and as a script foreign to the hanzi beside them; a Japanese name read as Shift_JIS is
+// made of them, so neither counts against that reading. Korean's extended syllables count as rare
+// hanzi do.
 double NameScore(Encoding encoding, const repair::Score& score, std::string_view bytes)
 {
     double total = score.Total();
     if (encoding == Encoding::ShiftJis)
-        total -= score.Share(repair::Sign::KanaHangul);
+        total -= score.Share(repair::Sign::KanaHangul) + score.Share(repair::Sign::ForeignScript);
     if (encoding == Encoding::EucKr)
         total += static_cast<double>(ExtendedHangul(bytes)) * repair::kSigns[static_cast<std::size_t>(repair::Sign::Level2)].weight;
     return total;
