@@ -21,6 +21,7 @@
 #include "conversions.h"
 #include "cli/detect.h"
 #include "cli/encode.h"
+#include "cli/names.h"
 #include "cli/repair.h"
 #include "cli/show.h"
 #include "codepage/encodings.h"
@@ -29,11 +30,12 @@ namespace quwei::cli {
 namespace {
 
 // Every command, in the order --help lists them.
-const std::array<std::span<const Command>, 8> kCommands{
+const std::array<std::span<const Command>, 9> kCommands{
     kConversionCommands,       std::span(&kTableCommand, 1), std::span(&kShowCommand, 1),
     std::span(&kChartCommand, 1), std::span(&kCheckCommand, 1), std::span(&kRepairCommand, 1),
     std::span(&kDetectCommand, 1),
     std::span(&kEncodeCommand, 1),
+    std::span(&kNamesCommand, 1),
 };
 
 // Help that reads at a glance: every line within 80 columns, a CJK character counted as two,

@@ -3,8 +3,10 @@
 # Installs what building, testing and benchmarking need on Debian 12, where it is missing:
 # gettext reads the translation catalogues the repair corpus is made of; uchardet and
 # charset-normalizer are the detectors quwei detect is measured beside; time's /usr/bin/time -v
-# gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc;
-# tests/corpus-packages.txt names the packages whose text the corpus is made of.
+# gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc; libarchive reads
+# the archives quwei names lists; 7zip makes the tests' 7z archives and unar's lsar is what quwei
+# names is measured beside; tests/corpus-packages.txt names the packages whose text the corpus is
+# made of.
 set -euo pipefail
 
 packages=(
@@ -16,7 +18,7 @@ packages=(
     openbox wmctrl weston qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
     gettext uchardet python3-charset-normalizer time
-    libopencc-dev
+    libopencc-dev libarchive-dev 7zip unar
 )
 mapfile -t -O "${#packages[@]}" packages < <(grep -v '^#' "$(dirname "$0")/../tests/corpus-packages.txt")
 

@@ -28,7 +28,7 @@ expect() {
     fi
 }
 
-expect "rowcell euc char decimal letters digits table show check chart repair detect encode --json --help --version" quwei ""
+expect "rowcell euc char decimal letters digits table show check chart repair detect encode names --json --help --version" quwei ""
 expect "decimal digits detect" quwei d
 expect "euc encode" quwei e
 expect "--json" quwei --j
@@ -55,6 +55,10 @@ expect "--to --output --bom --simplify --opencc --fold --missing --json --help" 
 expect "gb2312 gbk gb18030" quwei encode --to g
 expect "question" quwei encode --to gbk --missing q
 expect "$(dirname "$0")/completion_test.sh" quwei encode --to gbk "$(dirname "$0")/completion_t"
+expect "--encoding --extract" quwei names --e
+expect "GBK GB18030" quwei names --encoding G
+expect "$(dirname "$0")/support" quwei names --extract -C "$(dirname "$0")/supp"
+expect "$(dirname "$0")/completion_test.sh" quwei names "$(dirname "$0")/completion_t"
 
 echo "$((checked - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -174,4 +174,5 @@ def main():
     write(folder, "names.txt", file_names(simplified))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -11,11 +11,13 @@ namespace quwei::cli {
 
 inline constexpr int kExitFilled = 0;
 inline constexpr int kExitRejected = 1; // a check failed; its message is on standard error
+inline constexpr int kExitRefused = 1;  // names: an entry or a rename was refused, or a name undecided
 // The call cannot be carried out as given: its words, or an input that cannot be read or is not
 // valid UTF-8.
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNoCell = 3;     // the code names no cell of the grid; nothing matched
 inline constexpr int kExitLooksRight = 3; // repair: every line already looked right
+inline constexpr int kExitNothingToDo = 3; // names: no folder had a name to rename
 inline constexpr int kExitFailure = 4;    // the program itself failed: a converter, memory
 
 inline constexpr std::string_view kStandardInputName = "standard input";

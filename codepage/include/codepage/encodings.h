@@ -36,6 +36,9 @@ enum class Encoding : std::uint8_t {
 enum Use : std::uint8_t {
     kRepair = 1, // repair's chains: text may have been read as it
     kDetect = 2, // detect's candidates: a file's bytes are read in it
+    kNames = 4,  // names: the file names of an archive or a folder may be stored in it
+    // names: a tool may have read stored names as it and written what it read in UTF-8
+    kNamesMisreadAs = 8,
 };
 
 struct EncodingRow {
@@ -49,23 +52,23 @@ struct EncodingRow {
 
 // In the order a reading is preferred when two look equally right.
 inline constexpr std::array<EncodingRow, 16> kEncodings{{
-    {Encoding::Utf8, "UTF-8", "UTF-8", "UTF-8", true, kRepair | kDetect},
-    {Encoding::Gbk, "GBK", "code page 936 (GBK)", "windows-936", true, kRepair},
-    {Encoding::Gb18030, "GB18030", "GB 18030", "gb18030", true, kRepair | kDetect},
+    {Encoding::Utf8, "UTF-8", "UTF-8", "UTF-8", true, kRepair | kDetect | kNames},
+    {Encoding::Gbk, "GBK", "code page 936 (GBK)", "windows-936", true, kRepair | kNames},
+    {Encoding::Gb18030, "GB18030", "GB 18030", "gb18030", true, kRepair | kDetect | kNames},
     {Encoding::Gb2312, "GB2312", "GB 2312", "GB2312", true, 0},
-    {Encoding::Big5, "Big5", "code page 950 (Big5)", "windows-950", true, kRepair | kDetect},
+    {Encoding::Big5, "Big5", "code page 950 (Big5)", "windows-950", true, kRepair | kDetect | kNames},
     {Encoding::Utf16Le, "UTF-16LE", "UTF-16LE", "UTF-16LE", true, kDetect},
     {Encoding::Utf16Be, "UTF-16BE", "UTF-16BE", "UTF-16BE", true, kDetect},
-    {Encoding::ShiftJis, "Shift_JIS", "code page 932 (Shift_JIS)", "windows-932", true, kRepair | kDetect},
-    {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "windows-949", true, kRepair | kDetect},
+    {Encoding::ShiftJis, "Shift_JIS", "code page 932 (Shift_JIS)", "windows-932", true, kRepair | kDetect | kNames},
+    {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "windows-949", true, kRepair | kDetect | kNames},
     {Encoding::Latin1, "ISO-8859-1", "ISO-8859-1", "ISO-8859-1", false, kRepair},
-    {Encoding::Windows1252, "windows-1252", "Windows-1252", "windows-1252", false, kRepair},
+    {Encoding::Windows1252, "windows-1252", "Windows-1252", "windows-1252", false, kRepair | kNamesMisreadAs},
     // The code pages zip tools on Linux read GBK file names as.
     {Encoding::Windows1250, "windows-1250", "Windows-1250", "windows-1250", false, kRepair},
     {Encoding::Windows1251, "windows-1251", "Windows-1251", "windows-1251", false, kRepair},
-    {Encoding::Cp437, "CP437", "code page 437", "ibm-437", false, kRepair},
-    {Encoding::Cp850, "CP850", "code page 850", "ibm-850", false, kRepair},
-    {Encoding::Cp866, "CP866", "code page 866", "ibm-866", false, kRepair},
+    {Encoding::Cp437, "CP437", "code page 437", "ibm-437", false, kRepair | kNamesMisreadAs},
+    {Encoding::Cp850, "CP850", "code page 850", "ibm-850", false, kRepair | kNamesMisreadAs},
+    {Encoding::Cp866, "CP866", "code page 866", "ibm-866", false, kRepair | kNamesMisreadAs},
 }};
 
 // Each encoding's row is where its value points.
