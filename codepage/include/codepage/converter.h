@@ -18,6 +18,8 @@ class Converter {
 public:
     // Throws std::runtime_error when ICU has no such converter.
     explicit Converter(Encoding encoding);
+    // The converter that maps as the program of the row reads.
+    explicit Converter(const DecoderRow& decoder);
     ~Converter();
     Converter(Converter&&) noexcept;
     Converter& operator=(Converter&&) noexcept;
@@ -43,6 +45,7 @@ public:
     std::uint64_t Invalid() const;
 
 private:
+    Converter(const char* name, bool gb18030);
     struct Icu;
     std::unique_ptr<Icu> icu_;
 };

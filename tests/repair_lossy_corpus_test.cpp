@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// quwei repair over the lines of Debian's Chinese message catalogues as real decoders garbled
+// them, going on past the bytes they could not read: the lines rebuilt exactly, and the characters
+// right, for each decoder and chain.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/lossy_accuracy.h"
+
+namespace quwei::testing_support {
+namespace {
+
+struct Target {
+    const char* chain;
+    double exactLines;      // at least this share of the lines of kLongLine characters and more
+    double rightCharacters; // and of their characters
+};
+
+void Print(const std::string& what, const LossyShare& share)
+{
+    std::printf("%-75s %7llu lines %8.3f %% exact %8.3f %% characters right\n", what.c_str(),
+                static_cast<unsigned long long>(share.lines.lines), 100 * share.lines.Ratio(),
+                100 * share.RightCharacters());
+}
+
+TEST(RepairLossyCorpus, MeetsTheTargetsOfEachDecoder)
+{
+    const LossyAccuracy accuracy = MeasureLossy(QUWEI_CORPUS_DIR, 1);
+    for (const auto& [chain, share] : accuracy.byChain)
+        Print(chain, share);
+    for (const auto& [length, share] : accuracy.byLength)
+        Print(length + " characters", share);
+    const std::vector<Target> targets{
+        {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.90, 0},
+        {"Java: UTF-8 read as code page 936 (GBK)", 0.80, 0},
+        {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.80, 0},
+        {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.60, 0},
+        {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0, 0.85},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.chain);
+        ASSERT_TRUE(accuracy.byChain.contains(target.chain)) << "the garbled corpus is written by tests/garble_corpus.py";
+        const LossyShare& share = accuracy.byChain.at(target.chain);
+        EXPECT_GE(share.lines.Ratio(), target.exactLines);
+        EXPECT_GE(share.RightCharacters(), target.rightCharacters);
+    }
+}
+
+} // namespace
+} // namespace quwei::testing_support
