@@ -21,6 +21,8 @@ constexpr int kMark = -1; // an element of a line's bytes that a mark stands for
 // on: its characters stay lost.
 constexpr std::size_t kMostFills = 20000;
 constexpr std::size_t kAlternatives = 3;
+// How far back a closing sign looks for the sign that opened it.
+constexpr std::size_t kContext = 64;
 
 bool IsContinuation(int byte) { return byte >= 0x80 && byte < 0xC0; }
 bool IsLead(int byte) { return byte >= 0xC2 && byte <= 0xF4; }
@@ -84,6 +86,32 @@ bool Utf8SoFar(std::string_view bytes)
         i += length;
     }
     return true;
+}
+
+// Whether `next` may follow bytes that are well-formed UTF-8 so far.
+bool MayFollow(std::string_view bytes, unsigned char next)
+{
+    std::size_t back = 0;
+    while (back < bytes.size() && back < 3 && IsContinuation(Byte(bytes[bytes.size() - 1 - back])))
+        ++back;
+    const unsigned char lead = back < bytes.size() ? Byte(bytes[bytes.size() - 1 - back]) : 0;
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (back + 1 >= length)
+        return next < 0x80 || IsLead(next);
+    if (back > 0)
+        return IsContinuation(next);
+    switch (lead) {
+    case 0xE0:
+        return next >= 0xA0 && next < 0xC0;
+    case 0xED:
+        return next >= 0x80 && next < 0xA0;
+    case 0xF0:
+        return next >= 0x90 && next < 0xC0;
+    case 0xF4:
+        return next >= 0x80 && next < 0x90;
+    default:
+        return IsContinuation(next);
+    }
 }
 
 bool CompleteUtf8(std::string_view bytes)
@@ -176,10 +204,11 @@ private:
     // would have lost just those bytes.
     bool LosesMark(const Fill& fill, std::size_t at, std::size_t length, std::optional<char> next) const
     {
-        std::string bytes = fill.bytes.substr(at, length);
+        std::array<char, 3> bytes{};
+        std::copy_n(fill.bytes.begin() + static_cast<std::ptrdiff_t>(at), length, bytes.begin());
         if (next)
-            bytes += *next;
-        return reader_.ReadOne(bytes) == ReadStep{kLost, length};
+            bytes[length] = *next;
+        return reader_.ReadOne(std::string_view(bytes.data(), length + (next ? 1 : 0))) == ReadStep{kLost, length};
     }
 
     // Whether a mark just before `element` is lost as it was filled, with the byte at `element`
@@ -210,13 +239,11 @@ private:
         }
         for (int first = 0x80; first <= 0xFF; ++first) {
             const std::string one(1, static_cast<char>(first));
-            if (!PendingMarkHolds(element, fill, one[0]) || !Utf8SoFar(fill.bytes + one))
+            if (!MayFollow(fill.bytes, static_cast<unsigned char>(first)) || !PendingMarkHolds(element, fill, one[0]))
                 continue;
             if (!AppendMark(element, fill, one))
                 return false;
-            if (!reader_.Row().pairPerMark)
-                continue;
-            for (int second = 0x80; second <= 0xFF; ++second) {
+            for (const unsigned char second : reader_.LostTrails(static_cast<unsigned char>(first))) {
                 if (!AppendMark(element, fill, one + static_cast<char>(second)))
                     return false;
             }
@@ -239,7 +266,10 @@ private:
         bool more = true;
         // A pair's mark is checked whole here; a single byte's once the byte after it is known.
         const bool pairHolds = !lost || bytes.size() == 1 || LosesMark(fill, had, bytes.size(), std::nullopt);
-        if (pairHolds && Utf8SoFar(fill.bytes)) {
+        bool valid = pairHolds;
+        for (std::size_t i = had; i < fill.bytes.size() && valid; ++i)
+            valid = MayFollow(std::string_view(fill.bytes).substr(0, i), Byte(fill.bytes[i]));
+        if (valid) {
             fill.lost.resize(fill.bytes.size(), lost);
             more = Extend(element + 1, fill);
         }
@@ -261,13 +291,27 @@ void Characters(Fill& fill)
     }
 }
 
-// The cost of the fill's characters beside the text before them and the character after.
-double CostOf(const Fill& fill, const std::u32string& before, char32_t after)
+// The form most of the hanzi of the text are written in.
+Form FormOfText(std::u32string_view text)
 {
-    std::u32string context = before;
+    int balance = 0;
+    for (const char32_t c : text)
+        balance += static_cast<int>(FormOf(c));
+    return balance > 0 ? Form::Simplified : balance < 0 ? Form::Traditional : Form::Either;
+}
+
+// The cost of the fill's characters beside the text before them and the character after (none
+// where the line ends, when `endsLine`), in a line written in `form`.
+double CostOf(const Fill& fill, const std::u32string& before, char32_t after, bool endsLine, Form form)
+{
+    std::u32string context = before.substr(before.size() - std::min(before.size(), kContext));
     double cost = 0;
-    for (const char32_t c : fill.text) {
-        cost += CostAfter(context.empty() ? 0 : context.back(), c, context);
+    for (std::size_t i = 0; i < fill.text.size(); ++i) {
+        const char32_t c = fill.text[i];
+        const Form of = FormOf(c);
+        const Place place{before.empty() && i == 0, endsLine && i + 1 == fill.text.size()};
+        cost += CostAfter(context.empty() ? 0 : context.back(), c, context, place) +
+                (of != Form::Either && form != Form::Either && of != form ? kOtherForm : 0);
         context.push_back(c);
     }
     if (after != 0)
@@ -347,7 +391,7 @@ ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed)
             bytesOf.emplace(singles[byte], one);
     }
     for (int lead = 0x80; lead < 0x100; ++lead) {
-        if (singles[lead] < kMalformed)
+        if (singles[lead] != kMalformed)
             continue;
         for (int trail = 0; trail < 0x100; ++trail) {
             const std::string two{static_cast<char>(lead), static_cast<char>(trail)};
@@ -364,12 +408,20 @@ ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed)
 DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<const ByteTable> table)
     : row_(row), table_(std::move(table))
 {
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int trail = 0x80; trail < 0x100; ++trail) {
+            if (ReadOne(std::string{static_cast<char>(lead), static_cast<char>(trail)}) == ReadStep{kLost, 2})
+                lostTrails_[lead].push_back(static_cast<unsigned char>(trail));
+        }
+    }
 }
 
 ReadStep DecoderReader::ReadOne(std::string_view bytes) const
 {
     const unsigned char lead = Byte(bytes[0]);
     const char32_t single = table_->singles[lead];
+    if (single == ByteTable::kUnmapped)
+        return {kLost, 1};
     if (single < ByteTable::kMalformed) {
         const bool marked = !row_.extraSingles && IsExtraSingle(single, lead, table_->doubleByte);
         return {marked ? kLost : single, 1};
@@ -417,6 +469,12 @@ std::optional<Rebuilding> RebuildUtf8(const DecoderReader& reader, std::u16strin
     const std::vector<Group> groups = search.Groups();
     if (groups.empty())
         return std::nullopt;
+    std::u32string outside;
+    for (std::size_t i = 0, from = 0; i <= groups.size(); ++i) {
+        outside += Utf32(KnownBytes(*elements, from, i < groups.size() ? groups[i].start : elements->size()));
+        from = i < groups.size() ? groups[i].end : from;
+    }
+    const Form form = FormOfText(outside);
     Rebuilding rebuilding;
     std::string bytes;
     std::u32string text;
@@ -433,7 +491,7 @@ std::optional<Rebuilding> RebuildUtf8(const DecoderReader& reader, std::u16strin
         const char32_t after = CharacterAt(*elements, group.end);
         for (Fill& fill : *fills) {
             Characters(fill);
-            fill.cost = CostOf(fill, text, after);
+            fill.cost = CostOf(fill, text, after, group.end == elements->size(), form);
         }
         const std::size_t kept = std::min(fills->size(), kAlternatives + 1);
         std::ranges::partial_sort(*fills, fills->begin() + static_cast<std::ptrdiff_t>(kept), {}, &Fill::cost);

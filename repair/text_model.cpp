@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dictionary/model.h"
+#include "repair/scorer.h"
 
 namespace quwei::repair {
 namespace {
@@ -25,7 +26,16 @@ bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
 
 } // namespace
 
-double CostAfter(char32_t previous, char32_t c, std::u32string_view before)
+Form FormOf(char32_t c)
+{
+    const Region gb = RegionOf(c, false);
+    const Region big5 = RegionOf(c, true);
+    const bool inGb = gb == Region::Gb2312Level1 || gb == Region::Gb2312Level2;
+    const bool inBig5 = big5 == Region::Big5Common || big5 == Region::Big5LessCommon;
+    return inGb == inBig5 ? Form::Either : inGb ? Form::Simplified : Form::Traditional;
+}
+
+double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
     if (const std::optional<double> alone = dictionary::CharacterCost(c)) {
         const std::optional<double> pair = dictionary::PairCost(previous, c);
@@ -33,7 +43,10 @@ double CostAfter(char32_t previous, char32_t c, std::u32string_view before)
         return -std::log2(p);
     }
     if (const PunctuationRow* row = PunctuationOf(c))
-        return row->cost + (row->opens != 0 && !OpenIn(before, row->opens, c) ? kUnopenedClose : 0);
+        const double alone = row->opens == 0                  ? row->cost
+                             : OpenIn(before, row->opens, c) ? kOpenedClose
+                                                             : row->cost + kUnopenedClose;
+        return alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
     if (c >= 0x20 && c < 0x7F)
         return kAsciiCost;
     return kUnknownCost;

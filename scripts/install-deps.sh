@@ -3,7 +3,9 @@
 # Installs what building, testing and benchmarking need on Debian 12, where it is missing:
 # gettext reads the translation catalogues the repair corpus is made of; uchardet and
 # charset-normalizer are the detectors quwei detect is measured beside; time's /usr/bin/time -v
-# gives the benchmarks' peak memory.
+# gives the benchmarks' peak memory. python3-jieba's word counts are what the model of Chinese
+# text is built from; nodejs, a Java runtime, icu-devtools' uconv (and glibc's iconv) are the
+# decoders the corpus is garbled with, as real programs garble text.
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,7 @@ packages=(
     openbox wmctrl weston qt6-wayland at-spi2-core dbus-x11 python3-pyatspi
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
     gettext uchardet python3-charset-normalizer time
+    python3-jieba nodejs openjdk-17-jre-headless icu-devtools
 )
 
 missing=()

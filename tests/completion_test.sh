@@ -45,7 +45,7 @@ expect "--json --help" quwei --json char 啊 -
 expect "--charset --json --help" quwei check -
 expect "cp936" quwei check --charset c
 expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/completion_t"
-expect "--explain --json --help" quwei repair -
+expect "--explain --no-rebuild --json --help" quwei repair -
 expect "" quwei repair ""
 expect "--decode" quwei detect --d
 expect "$(dirname "$0")/completion_test.sh" quwei detect "$(dirname "$0")/completion_t"

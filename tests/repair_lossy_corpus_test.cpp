@@ -47,5 +47,30 @@ TEST(RepairLossyCorpus, MeetsTheTargetsOfEachDecoder)
     }
 }
 
+// The rows of kDecoders are what repair knows of each program: read with them, the corpus must
+// come out as the program itself garbled it.
+TEST(RepairLossyCorpus, EachDecoderRowReadsAsItsProgram)
+{
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        const GarblerFile& file = *std::ranges::find(kGarblerFiles, row.decoder, &GarblerFile::decoder);
+        const repair::DecoderReader reader(row, std::make_shared<const repair::ByteTable>(row));
+        for (const char* locale : {"zh_CN", "zh_TW"}) {
+            const std::string path = std::string(QUWEI_CORPUS_DIR) + "/garbled/" + GarbledName(file, row.encoding, locale);
+            if (!std::filesystem::exists(path))
+                continue;
+            SCOPED_TRACE(path);
+            const std::vector<std::u16string> lines = ReadLines(std::string(QUWEI_CORPUS_DIR) + "/" + locale + ".txt");
+            const std::vector<std::u16string> garbled = ReadLines(path);
+            ASSERT_EQ(garbled.size(), lines.size());
+            std::size_t same = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                same += reader.Read(codepage::Utf16ToUtf8(lines[i])) == garbled[i];
+            std::printf("%-30s %-10s %-6s %8.3f %% of lines read alike\n", row.program, codepage::NameOf(row.encoding),
+                        locale, 100.0 * static_cast<double>(same) / static_cast<double>(lines.size()));
+            EXPECT_GE(static_cast<double>(same), 0.999 * static_cast<double>(lines.size()));
+        }
+    }
+}
+
 } // namespace
 } // namespace quwei::testing_support

@@ -57,7 +57,7 @@ inline constexpr std::array<EncodingRow, 16> kEncodings{{
     {Encoding::Utf16Le, "UTF-16LE", "UTF-16LE", "UTF-16LE", true, kDetect},
     {Encoding::Utf16Be, "UTF-16BE", "UTF-16BE", "UTF-16BE", true, kDetect},
     {Encoding::ShiftJis, "Shift_JIS", "code page 932 (Shift_JIS)", "windows-932", true, kRepair | kDetect},
-    {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "windows-949", true, kRepair | kDetect},
+    {Encoding::EucKr, "EUC-KR", "code page 949 (EUC-KR)", "EUC-KR", true, kRepair | kDetect},
     {Encoding::Latin1, "ISO-8859-1", "ISO-8859-1", "ISO-8859-1", false, kRepair},
     {Encoding::Windows1252, "windows-1252", "Windows-1252", "windows-1252", false, kRepair},
     // The code pages zip tools on Linux read GBK file names as. Repair does not search them yet:
@@ -127,31 +127,21 @@ struct DecoderRow {
                            // controls, private use) read so; false: each is marked
 };
 
-inline constexpr std::array<DecoderRow, 19> kDecoders{{
+// Each row as measured on the corpus: read with it, the program's garbling of every line comes
+// out alike (the lossy corpus test). Java's Big5, Java's and Python's Shift_JIS, EUC-KR and
+// iconv's other readings follow rules of their own that no row here describes yet.
+inline constexpr std::array<DecoderRow, 9> kDecoders{{
     {Decoder::TextDecoder, Encoding::Gbk, "Node's TextDecoder", "windows-936-2000", true, true, true, true, true},
     {Decoder::Java, Encoding::Gbk, "Java", "windows-936-2000", true, true, true, true, false},
     {Decoder::PythonReplace, Encoding::Gbk, "Python with errors='replace'", "windows-936-2000", true, false, true,
      false, false},
     {Decoder::IcuSubstitute, Encoding::Gbk, "ICU with substitution", "windows-936-2000", true, true, true, true, true},
-    {Decoder::IconvDrop, Encoding::Gbk, "iconv -c", "windows-936-2000", false, true, true, true, true},
+    {Decoder::IconvDrop, Encoding::Gbk, "iconv -c", "windows-936-2000", false, true, true, false, true},
     {Decoder::TextDecoder, Encoding::Big5, "Node's TextDecoder", "windows-950-2000", true, true, true, true, true},
-    {Decoder::Java, Encoding::Big5, "Java", "windows-950-2000", true, false, true, false, false},
     {Decoder::PythonReplace, Encoding::Big5, "Python with errors='replace'", "windows-950-2000", true, false, true,
      false, false},
     {Decoder::IcuSubstitute, Encoding::Big5, "ICU with substitution", "windows-950-2000", true, true, true, true, true},
-    {Decoder::IconvDrop, Encoding::Big5, "iconv -c", "windows-950-2000", false, true, true, true, true},
     {Decoder::TextDecoder, Encoding::ShiftJis, "Node's TextDecoder", "windows-932", true, true, true, true, false},
-    {Decoder::Java, Encoding::ShiftJis, "Java", "windows-932", true, false, true, false, false},
-    {Decoder::PythonReplace, Encoding::ShiftJis, "Python with errors='replace'", "windows-932", true, false, true,
-     false, false},
-    {Decoder::IconvDrop, Encoding::ShiftJis, "iconv -c", "windows-932", false, true, true, true, true},
-    {Decoder::TextDecoder, Encoding::EucKr, "Node's TextDecoder", "windows-949", true, true, true, true, true},
-    {Decoder::Java, Encoding::EucKr, "Java", "windows-949", true, false, true, false, false},
-    {Decoder::PythonReplace, Encoding::EucKr, "Python with errors='replace'", "windows-949", true, false, true, false,
-     false},
-    {Decoder::TextDecoder, Encoding::Windows1252, "Node's TextDecoder", "windows-1252", true, true, true, true, true},
-    {Decoder::PythonReplace, Encoding::Windows1252, "Python with errors='replace'", "windows-1252", true, false, true,
-     false, false},
 }};
 
 // The bytes of a scalar value in the encoding; nothing when the encoding lacks it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -23,8 +24,8 @@ struct ReadStep {
 };
 inline constexpr char32_t kLost = 0xFFFFFFFF;
 
-// What a converter reads each byte, and each pair of bytes after a byte that reads as nothing
-// alone, as: a character, or kUnmapped for a well-formed pair it maps to none, or kMalformed.
+// What a converter reads each byte, and each pair of bytes after a byte that starts a longer
+// sequence, as: a character, or kUnmapped for a well-formed sequence it maps to none, or kMalformed.
 struct ByteTable {
     static constexpr char32_t kUnmapped = 0xFFFFFFFE;
     static constexpr char32_t kMalformed = 0xFFFFFFFD;
@@ -48,10 +49,13 @@ public:
     std::u16string Read(std::string_view bytes) const;
     // The bytes that read as the character; nothing when none do.
     const std::string* BytesOf(char32_t c) const;
+    // The bytes from 80 up that the program loses as one pair after the lead.
+    const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
 
 private:
     const codepage::DecoderRow& row_;
     std::shared_ptr<const ByteTable> table_;
+    std::array<std::vector<unsigned char>, 256> lostTrails_;
 };
 
 struct RebuiltCharacter {
