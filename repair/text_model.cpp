@@ -42,11 +42,12 @@ double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Plac
         const double p = (1 - kWithinWord) * std::exp2(-*alone) + (pair ? kWithinWord * std::exp2(-*pair) : 0);
         return -std::log2(p);
     }
-    if (const PunctuationRow* row = PunctuationOf(c))
+    if (const PunctuationRow* row = PunctuationOf(c)) {
         const double alone = row->opens == 0                  ? row->cost
                              : OpenIn(before, row->opens, c) ? kOpenedClose
                                                              : row->cost + kUnopenedClose;
         return alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
+    }
     if (c >= 0x20 && c < 0x7F)
         return kAsciiCost;
     return kUnknownCost;
