@@ -237,14 +237,23 @@ private:
                 return true;
             return Append(element, fill, std::string(1, byte), false);
         }
-        for (int first = 0x80; first <= 0xFF; ++first) {
-            const std::string one(1, static_cast<char>(first));
-            if (!MayFollow(fill.bytes, static_cast<unsigned char>(first)) || !PendingMarkHolds(element, fill, one[0]))
-                continue;
-            if (!AppendMark(element, fill, one))
+        // A byte lost alone is one the decoder loses before what follows, when that is known.
+        const std::size_t next = element + 1;
+        const bool nextKnown = next == elements_.size() || elements_[next] != kMark;
+        const std::vector<unsigned char>& alone =
+            !nextKnown ? reader_.AnyByte()
+                       : reader_.LostBefore(next == elements_.size() ? std::nullopt
+                                                                     : std::optional(static_cast<char>(elements_[next])));
+        for (const unsigned char first : alone) {
+            if (MayFollow(fill.bytes, first) && PendingMarkHolds(element, fill, static_cast<char>(first)) &&
+                !AppendMark(element, fill, std::string(1, static_cast<char>(first))))
                 return false;
-            for (const unsigned char second : reader_.LostTrails(static_cast<unsigned char>(first))) {
-                if (!AppendMark(element, fill, one + static_cast<char>(second)))
+        }
+        for (const unsigned char first : reader_.PairLeads()) {
+            if (!MayFollow(fill.bytes, first) || !PendingMarkHolds(element, fill, static_cast<char>(first)))
+                continue;
+            for (const unsigned char second : reader_.LostTrails(first)) {
+                if (!AppendMark(element, fill, std::string{static_cast<char>(first), static_cast<char>(second)}))
                     return false;
             }
         }
@@ -409,11 +418,26 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
     : row_(row), table_(std::move(table))
 {
     for (int lead = 0x80; lead < 0x100; ++lead) {
-        for (int trail = 0x80; trail < 0x100; ++trail) {
-            if (ReadOne(std::string{static_cast<char>(lead), static_cast<char>(trail)}) == ReadStep{kLost, 2})
-                lostTrails_[lead].push_back(static_cast<unsigned char>(trail));
+        const auto byte = static_cast<unsigned char>(lead);
+        anyByte_.push_back(byte);
+        if (ReadOne(std::string(1, static_cast<char>(lead))) == ReadStep{kLost, 1})
+            lostBefore_[256].push_back(byte);
+        for (int next = 0; next < 0x100; ++next) {
+            const std::string two{static_cast<char>(lead), static_cast<char>(next)};
+            const ReadStep step = ReadOne(two);
+            if (step == ReadStep{kLost, 1})
+                lostBefore_[static_cast<std::size_t>(next)].push_back(byte);
+            if (next >= 0x80 && step == ReadStep{kLost, 2})
+                lostTrails_[lead].push_back(static_cast<unsigned char>(next));
         }
+        if (!lostTrails_[lead].empty())
+            pairLeads_.push_back(byte);
     }
+}
+
+const std::vector<unsigned char>& DecoderReader::LostBefore(std::optional<char> next) const
+{
+    return lostBefore_[next ? Byte(*next) : 256];
 }
 
 ReadStep DecoderReader::ReadOne(std::string_view bytes) const

@@ -51,11 +51,20 @@ public:
     const std::string* BytesOf(char32_t c) const;
     // The bytes from 80 up that the program loses as one pair after the lead.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
+    // The leads that some of those follow.
+    const std::vector<unsigned char>& PairLeads() const { return pairLeads_; }
+    // The bytes from 80 up that the program loses alone before `next`, or at the end.
+    const std::vector<unsigned char>& LostBefore(std::optional<char> next) const;
+    // Every byte from 80 up.
+    const std::vector<unsigned char>& AnyByte() const { return anyByte_; }
 
 private:
     const codepage::DecoderRow& row_;
     std::shared_ptr<const ByteTable> table_;
     std::array<std::vector<unsigned char>, 256> lostTrails_;
+    std::vector<unsigned char> pairLeads_;
+    std::array<std::vector<unsigned char>, 257> lostBefore_;
+    std::vector<unsigned char> anyByte_;
 };
 
 struct RebuiltCharacter {
