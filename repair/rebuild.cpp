@@ -17,9 +17,10 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kMark = -1; // an element of a line's bytes that a mark stands for
-// A run of lost bytes that UTF-8 and the decoder leave more readings of than this is given up
-// on: its characters stay lost.
+// A run of lost bytes that UTF-8 and the decoder leave more readings of than this, or that takes
+// more steps of the search to read, is given up on: its characters stay lost.
 constexpr std::size_t kMostFills = 20000;
+constexpr std::size_t kMostSteps = 200000;
 constexpr std::size_t kAlternatives = 3;
 // How far back a closing sign looks for the sign that opened it.
 constexpr std::size_t kContext = 64;
@@ -181,11 +182,13 @@ public:
         return groups;
     }
 
-    // Every fill of the group; nothing when there are more than kMostFills.
+    // Every fill of the group; nothing when there are more than kMostFills or the search takes
+    // more than kMostSteps.
     std::optional<std::vector<Fill>> Fills(const Group& group)
     {
         group_ = group;
         fills_.clear();
+        steps_ = 0;
         Fill fill;
         if (!Extend(group.start, fill))
             return std::nullopt;
@@ -197,6 +200,7 @@ private:
     const std::vector<int>& elements_;
     Group group_{};
     std::vector<Fill> fills_;
+    std::size_t steps_ = 0;
     // Where each mark of the fill being built starts and how many bytes it holds.
     std::vector<std::pair<std::size_t, std::size_t>> marks_;
 
@@ -223,6 +227,8 @@ private:
 
     bool Extend(std::size_t element, Fill& fill)
     {
+        if (++steps_ > kMostSteps)
+            return false;
         if (element == group_.end) {
             const std::optional<char> next = element < elements_.size() && elements_[element] != kMark
                                                  ? std::optional(static_cast<char>(elements_[element]))
