@@ -3,7 +3,9 @@
 # Peak memory of check, repair and detect on 300 MB of real Chinese text, in lines and as one line
 # with no newline, from /usr/bin/time -v; and how much of it detect reads to judge it, from the
 # offset its standard input (a file it shares with us) was left at. The texts are the catalogue
-# corpus repeated, written to WORK_DIR. Adds the figures to RESULTS under "memory" and prints them.
+# corpus repeated, written to WORK_DIR; repair also reads 20 MB of its lines as Python garbled
+# them (tests/garble_corpus.py), where every line's lost bytes are rebuilt. Adds the figures to
+# RESULTS under "memory" and prints them.
 #
 # usage: memory.py CORPUS_DIR QUWEI WORK_DIR RESULTS.json
 import json
@@ -13,6 +15,8 @@ import sys
 import tempfile
 
 SIZE = 300 * 1000 * 1000
+# Lossy lines are searched, not passed over: a smaller text shows their memory in less time.
+LOSSY_SIZE = 20 * 1000 * 1000
 LIMIT_KB = 64 * 1024
 
 # Each command with how it is given the text: as a file operand or as standard input.
@@ -25,23 +29,29 @@ COMMANDS = [
 ]
 
 
+def write_repeated(path, block, size):
+    if not os.path.exists(path) or os.path.getsize(path) != size:
+        with open(path, "wb") as f:
+            written = 0
+            while written < size:
+                piece = block[: size - written]
+                f.write(piece)
+                written += len(piece)
+    return path
+
+
 def write_shapes(corpus, work):
     """The 300 MB texts: the catalogue's lines as they are, and joined by blanks into one line."""
     with open(os.path.join(corpus, "zh_CN.txt"), encoding="utf-8") as f:
         text = f.read().encode("utf-8")
     shapes = {"lines": text, "one line": text.replace(b"\n", b" ")}
-    paths = {}
-    for shape, block in shapes.items():
-        path = os.path.join(work, shape.replace(" ", "_") + ".txt")
-        if not os.path.exists(path) or os.path.getsize(path) != SIZE:
-            with open(path, "wb") as f:
-                written = 0
-                while written < SIZE:
-                    piece = block[: SIZE - written]
-                    f.write(piece)
-                    written += len(piece)
-        paths[shape] = path
-    return paths
+    return {shape: write_repeated(os.path.join(work, shape.replace(" ", "_") + ".txt"), block, SIZE)
+            for shape, block in shapes.items()}
+
+
+def write_lossy(corpus, work):
+    with open(os.path.join(corpus, "garbled", "python.GBK.zh_CN.txt"), "rb") as f:
+        return write_repeated(os.path.join(work, "lossy_lines.txt"), f.read(), LOSSY_SIZE)
 
 
 def run(quwei, arguments, given, path):
@@ -75,6 +85,8 @@ def main():
             peak, code = run(quwei, arguments, given, path)
             rows.append({"command": name, "shape": shape, "peak_kb": peak, "exit": code})
         rows.append({"command": "detect (bytes read)", "shape": shape, "read": detect_read(quwei, path)})
+    peak, code = run(quwei, ["repair"], "stdin", write_lossy(corpus, work))
+    rows.append({"command": "repair", "shape": f"lossy lines, {LOSSY_SIZE // 10**6} MB", "peak_kb": peak, "exit": code})
 
     with open(results_path) as f:
         results = json.load(f)
