@@ -20,7 +20,7 @@ constexpr int kMark = -1; // an element of a line's bytes that a mark stands for
 // A run of lost bytes that UTF-8 and the decoder leave more readings of than this, or that takes
 // more steps of the search to read, is given up on: its characters stay lost.
 constexpr std::size_t kMostFills = 20000;
-constexpr std::size_t kMostSteps = 200000;
+constexpr std::size_t kMostSteps = 20000;
 constexpr std::size_t kAlternatives = 3;
 // How far back a closing sign looks for the sign that opened it.
 constexpr std::size_t kContext = 64;

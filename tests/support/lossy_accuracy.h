@@ -71,8 +71,10 @@ inline std::string GarbledName(const GarblerFile& file, codepage::Encoding encod
     return std::string(file.key) + "." + codepage::NameOf(encoding) + "." + locale + ".txt";
 }
 
-// Every `stride`-th line of each garbled file in `folder`/garbled beside the corpus in `folder`.
-inline LossyAccuracy MeasureLossy(const std::string& folder, std::size_t stride)
+// Every `stride`-th line of each garbled file in `folder`/garbled beside the corpus in `folder`,
+// of the encodings given (all when none are).
+inline LossyAccuracy MeasureLossy(const std::string& folder, std::size_t stride,
+                                  const std::vector<codepage::Encoding>& encodings = {})
 {
     LossyAccuracy accuracy;
     repair::Repairer repairer;
@@ -81,7 +83,8 @@ inline LossyAccuracy MeasureLossy(const std::string& folder, std::size_t stride)
         for (const codepage::DecoderRow& row : codepage::kDecoders) {
             const GarblerFile& file = *std::ranges::find(kGarblerFiles, row.decoder, &GarblerFile::decoder);
             const std::string path = folder + "/garbled/" + GarbledName(file, row.encoding, locale);
-            if (!std::filesystem::exists(path))
+            if (!std::filesystem::exists(path) ||
+                (!encodings.empty() && std::ranges::find(encodings, row.encoding) == encodings.end()))
                 continue;
             const std::vector<std::u16string> garbled = ReadLines(path);
             if (garbled.size() != lines.size())
