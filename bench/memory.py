@@ -3,9 +3,11 @@
 # Peak memory of check, repair, detect and encode on 300 MB of real Chinese text, in lines and as one line
 # with no newline, from /usr/bin/time -v; and how much of it detect reads to judge it, from the
 # offset its standard input (a file it shares with us) was left at. The texts are the catalogue
-# corpus repeated, written to WORK_DIR. Then names, listing and extracting a zip of 100,000 entries
-# named with the catalogue's lines in GBK, as Windows writes them, beside one entry of the 300 MB
-# text. Adds the figures to RESULTS under "memory" and prints them.
+# corpus repeated, written to WORK_DIR; repair also reads 20 MB of its lines as Python garbled
+# them (tests/garble_corpus.py), where every line's lost bytes are rebuilt. Then names, listing and
+# extracting a zip of 100,000 entries named with the catalogue's lines in GBK, as Windows writes
+# them, beside one entry of the 300 MB text. Adds the figures to RESULTS under "memory" and prints
+# them.
 #
 # usage: memory.py CORPUS_DIR QUWEI WORK_DIR RESULTS.json
 import json
@@ -20,6 +22,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from make_archives import RawName  # noqa: E402
 
 SIZE = 300 * 1000 * 1000
+# Lossy lines are searched, not passed over: a smaller text shows their memory in less time.
+LOSSY_SIZE = 20 * 1000 * 1000
 LIMIT_KB = 64 * 1024
 
 # Each command with how it is given the text: as a file operand or as standard input.
@@ -35,23 +39,29 @@ COMMANDS = [
 ]
 
 
+def write_repeated(path, block, size):
+    if not os.path.exists(path) or os.path.getsize(path) != size:
+        with open(path, "wb") as f:
+            written = 0
+            while written < size:
+                piece = block[: size - written]
+                f.write(piece)
+                written += len(piece)
+    return path
+
+
 def write_shapes(corpus, work):
     """The 300 MB texts: the catalogue's lines as they are, and joined by blanks into one line."""
     with open(os.path.join(corpus, "zh_CN.txt"), encoding="utf-8") as f:
         text = f.read().encode("utf-8")
     shapes = {"lines": text, "one line": text.replace(b"\n", b" ")}
-    paths = {}
-    for shape, block in shapes.items():
-        path = os.path.join(work, shape.replace(" ", "_") + ".txt")
-        if not os.path.exists(path) or os.path.getsize(path) != SIZE:
-            with open(path, "wb") as f:
-                written = 0
-                while written < SIZE:
-                    piece = block[: SIZE - written]
-                    f.write(piece)
-                    written += len(piece)
-        paths[shape] = path
-    return paths
+    return {shape: write_repeated(os.path.join(work, shape.replace(" ", "_") + ".txt"), block, SIZE)
+            for shape, block in shapes.items()}
+
+
+def write_lossy(corpus, work):
+    with open(os.path.join(corpus, "garbled", "python.GBK.zh_CN.txt"), "rb") as f:
+        return write_repeated(os.path.join(work, "lossy_lines.txt"), f.read(), LOSSY_SIZE)
 
 
 ENTRIES = 100_000
@@ -106,6 +116,8 @@ def main():
             peak, code = run(quwei, arguments, given, path)
             rows.append({"command": name, "shape": shape, "peak_kb": peak, "exit": code})
         rows.append({"command": "detect (bytes read)", "shape": shape, "read": detect_read(quwei, path)})
+    peak, code = run(quwei, ["repair"], "stdin", write_lossy(corpus, work))
+    rows.append({"command": "repair", "shape": f"lossy lines, {LOSSY_SIZE // 10**6} MB", "peak_kb": peak, "exit": code})
     archive = write_archive(corpus, work, paths["lines"])
     into = os.path.join(work, "extracted")
     for name, arguments in (("names", ["names"]), ("names --extract", ["names", "--extract", "-C", into])):

@@ -121,6 +121,20 @@ Json ChainJson(const std::vector<repair::Step>& chain)
     return steps;
 }
 
+Json RebuiltJson(const std::vector<repair::RebuiltCharacter>& rebuilt)
+{
+    Json characters = Json::array();
+    for (const repair::RebuiltCharacter& character : rebuilt) {
+        Json alternatives = Json::array();
+        for (const char32_t c : character.alternatives)
+            alternatives.push_back(codepage::Utf8(c));
+        characters.push_back({{"column", character.column},
+                              {"char", codepage::Utf8(character.c)},
+                              {"alternatives", std::move(alternatives)}});
+    }
+    return characters;
+}
+
 Json LineJson(const repair::LineRepair& line)
 {
     std::size_t lost = 0;
@@ -139,6 +153,7 @@ Json LineJson(const repair::LineRepair& line)
             {"score", line.chosen.score},
             {"lost", lost},
             {"losses", std::move(losses)},
+            {"rebuilt", RebuiltJson(line.rebuilt)},
             {"alternatives", std::move(alternatives)}};
 }
 
@@ -191,6 +206,10 @@ void Explain(std::uint64_t number, const repair::LineRepair& line, repair::Codec
     }
     if (line.changed)
         out << "  repaired: " << codepage::Utf16ToUtf8(chosen.text) << '\n';
+    for (const repair::RebuiltCharacter& character : line.rebuilt)
+        out << "  rebuilt: " << codepage::Utf8(character.c) << " at column " << character.column << ", runner-up "
+            << (character.alternatives.empty() ? std::string("none") : codepage::Utf8(character.alternatives.front()))
+            << '\n';
     for (const repair::Loss& loss : line.lost)
         out << "  lost: " << Characters(loss.count) << " at column " << loss.column << ", "
             << repair::LossDescription(loss.kind) << '\n';
@@ -221,6 +240,7 @@ public:
             Count(chains_, repair::ChainName(line.chosen.chain), 1);
         for (const repair::Loss& loss : line.lost)
             Count(losses_, repair::LossDescription(loss.kind), loss.count);
+        rebuilt_ += line.rebuilt.size();
     }
     void AddUnchanged()
     {
@@ -239,6 +259,8 @@ public:
                                   : "no wrong decoding to undo";
         else if (lines_ > 1 && unchanged_ > 0)
             summary += "; " + Lines(unchanged_) + (unchanged_ == 1 ? " as it was" : " as they were");
+        if (rebuilt_ > 0)
+            summary += "; " + Characters(rebuilt_) + " rebuilt";
         for (const auto& [description, count] : losses_)
             summary += "; " + Characters(count) + " " + description;
         err << "quwei: " << summary << '\n';
@@ -251,6 +273,7 @@ private:
     std::uint64_t lines_ = 0;
     std::uint64_t repaired_ = 0;
     std::uint64_t unchanged_ = 0;
+    std::uint64_t rebuilt_ = 0;
 
     static void Count(Counts& counts, const std::string& key, std::uint64_t by)
     {
@@ -316,12 +339,12 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
 
 } // namespace
 
-int Repair(std::span<const std::string> files, RepairForm form, const Input& standardInput, std::ostream& out,
-           std::ostream& err)
+int Repair(std::span<const std::string> files, RepairForm form, repair::Guess guess, const Input& standardInput,
+           std::ostream& out, std::ostream& err)
 {
     static const std::vector<std::string> kStandardInput{"-"};
     const std::span<const std::string> names = files.empty() ? std::span(kStandardInput) : files;
-    repair::Repairer repairer;
+    repair::Repairer repairer(guess);
     Tally tally;
     // The code of an input that could not be repaired, which the others do not change.
     std::optional<int> code;
@@ -344,6 +367,7 @@ namespace {
 struct RepairOptions {
     std::vector<std::string> files;
     bool explain = false;
+    bool noRebuild = false;
 };
 
 Action AddRepair(Options& add)
@@ -353,11 +377,14 @@ Action AddRepair(Options& add)
     add.Flag("--explain", options->explain,
              "for each line the chain, the bytes at each step, and the signs that score the reading taken and "
              "the runner-up");
+    add.Flag("--no-rebuild", options->noRebuild,
+             "keeps U+FFFD for each character whose bytes a decoder lost, rather than rebuilding it");
     return {[options](const Call& call) {
                 const RepairForm form = call.json ? RepairForm::Json
                                         : options->explain ? RepairForm::Explain
                                                            : RepairForm::Text;
-                return Repair(options->files, form, call.standardInput, call.out, call.err);
+                const repair::Guess guess = options->noRebuild ? repair::Guess::Mark : repair::Guess::Rebuild;
+                return Repair(options->files, form, guess, call.standardInput, call.out, call.err);
             },
             {}};
 }

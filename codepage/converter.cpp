@@ -76,11 +76,14 @@ struct Converter::Icu {
     }
 };
 
-Converter::Converter(Encoding encoding) : icu_(std::make_unique<Icu>())
+Converter::Converter(Encoding encoding) : Converter(RowOf(encoding).converter, encoding == Encoding::Gb18030) {}
+
+Converter::Converter(const DecoderRow& decoder) : Converter(decoder.converter, false) {}
+
+Converter::Converter(const char* name, bool gb18030) : icu_(std::make_unique<Icu>())
 {
-    icu_->gb18030 = encoding == Encoding::Gb18030;
-    icu_->unreadable.loneEuro = icu_->gb18030;
-    const char* const name = RowOf(encoding).converter;
+    icu_->gb18030 = gb18030;
+    icu_->unreadable.loneEuro = gb18030;
     UErrorCode status = U_ZERO_ERROR;
     icu_->converter.adoptInstead(ucnv_open(name, &status));
     ucnv_setFromUCallBack(icu_->converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);

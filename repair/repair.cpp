@@ -49,6 +49,14 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::s
     return best;
 }
 
+// Whether two rows read every byte alike.
+bool ReadAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other)
+{
+    return std::string_view(one.converter) == other.converter && one.marksLoss == other.marksLoss &&
+           one.pairPerMark == other.pairPerMark && one.asciiTrailKept == other.asciiTrailKept &&
+           one.userDefinedAsPrivateUse == other.userDefinedAsPrivateUse && one.extraSingles == other.extraSingles;
+}
+
 } // namespace
 
 bool LooksRight(std::string_view utf8)
@@ -147,13 +155,59 @@ void Repairer::Search(LineRepair& repair, std::uint64_t lost)
     }
 }
 
+const std::vector<DecoderReader>& Repairer::Readers()
+{
+    if (!readers_.empty())
+        return readers_;
+    std::vector<std::pair<std::string_view, std::shared_ptr<const ByteTable>>> tables;
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        const bool read = std::ranges::any_of(readers_, [&](const DecoderReader& reader) {
+            return ReadAlike(reader.Row(), row);
+        });
+        if (!row.marksLoss || read)
+            continue;
+        auto table = std::ranges::find(tables, std::string_view(row.converter), &decltype(tables)::value_type::first);
+        if (table == tables.end())
+            table = tables.insert(tables.end(), {row.converter, std::make_shared<const ByteTable>(row)});
+        readers_.emplace_back(row, table->second);
+    }
+    return readers_;
+}
+
+bool Repairer::Rebuild(LineRepair& repair)
+{
+    const std::u16string line = repair.chosen.text;
+    std::vector<std::pair<Candidate, Rebuilding>> found;
+    for (const DecoderReader& reader : Readers()) {
+        std::optional<Rebuilding> rebuilt = RebuildUtf8(reader, line, guess_);
+        if (!rebuilt || std::ranges::any_of(found, [&](const auto& one) { return one.first.text == rebuilt->text; }))
+            continue;
+        const Score signs = ScoreOf(rebuilt->text);
+        Candidate candidate{rebuilt->text, {{Codec::Utf8, reader.Row().encoding}}, signs, 0, signs.Total(), {}};
+        candidate.path = {candidate.text, line};
+        found.emplace_back(std::move(candidate), std::move(*rebuilt));
+    }
+    std::ranges::stable_sort(found, [](const auto& one, const auto& other) {
+        return one.first.score < other.first.score ||
+               (one.first.score == other.first.score && one.second.cost < other.second.cost);
+    });
+    if (found.empty() || found.front().first.score + kClearlyBetter >= repair.chosen.score)
+        return false;
+    repair.alternatives.push_back(std::move(repair.chosen));
+    repair.chosen = std::move(found.front().first);
+    repair.rebuilt = std::move(found.front().second.rebuilt);
+    for (std::size_t i = 1; i < found.size() && repair.alternatives.size() < 3; ++i)
+        repair.alternatives.push_back(std::move(found[i].first));
+    return true;
+}
+
 LineRepair Repairer::Repair(std::u16string_view line)
 {
     const Score given = ScoreMarked(line);
     LineRepair repair;
     repair.chosen = {std::u16string(line), {}, given, 0, given.Total(), {}};
     // Nothing can look clearly more right than a line with hardly a sign of garbling.
-    if (repair.chosen.score > kClearlyBetter)
+    if (repair.chosen.score > kClearlyBetter && !(given[Sign::Replacement] > 0 && Rebuild(repair)))
         Search(repair, given[Sign::Replacement]);
     repair.lost = MarkLosses(repair.chosen.text);
     repair.changed = repair.chosen.text != line;

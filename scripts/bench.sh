@@ -26,6 +26,7 @@ tests/run-in-xvfb.sh 1024x768 build-bench/bench/process_bench $(json process)
 build-bench/bench/command_bench 51 "$results"/command.json
 # Repair and detection over the catalogue corpus, made here as the tests make it.
 python3 tests/make_corpus.py build-bench/corpus
+python3 tests/garble_corpus.py build-bench/corpus
 build-bench/bench/repair_bench build-bench/corpus 21 "$results"/repair.json
 build-bench/bench/encode_bench build-bench/corpus 11 "$results"/encode.json
 python3 bench/detect_bench.py build-bench/corpus build-bench/cli/quwei "$results"/repair.json

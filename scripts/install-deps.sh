@@ -6,7 +6,9 @@
 # gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc; libarchive reads
 # the archives quwei names lists; 7zip makes the tests' 7z archives and unar's lsar is what quwei
 # names is measured beside; tests/corpus-packages.txt names the packages whose text the corpus is
-# made of.
+# made of; python3-jieba's word counts are what the model of
+# Chinese text is built from; nodejs, a Java runtime, icu-devtools' uconv (and glibc's iconv) are
+# the decoders the corpus is garbled with, as real programs garble text.
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,7 @@ packages=(
     clang libclang-rt-14-dev libbenchmark-dev libx11-dev hyperfine python3 unicode-data
     gettext uchardet python3-charset-normalizer time
     libopencc-dev libarchive-dev 7zip unar
+    python3-jieba nodejs openjdk-17-jre-headless icu-devtools
 )
 mapfile -t -O "${#packages[@]}" packages < <(grep -v '^#' "$(dirname "$0")/../tests/corpus-packages.txt")
 

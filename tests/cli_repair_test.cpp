@@ -98,6 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
          "    replacement: 2 × 2 = 4\n"
          "  runner-up: none\n",
          "quwei: no wrong decoding to undo; 2 characters lost before this decoding, now U+FFFD\n"},
+        {"LostBytesRebuilt", {"repair"}, "涓\uFFFD鏂囦贡鐮\uFFFD\n", kExitFilled, "中文乱码\n",
+         "quwei: UTF-8 read as code page 936 (GBK); 2 characters rebuilt\n"},
+        {"NoRebuildKeepsAMarkForEachCharacter", {"repair", "--no-rebuild"}, "涓\uFFFD鏂囦贡鐮\uFFFD\n", kExitFilled,
+         "\uFFFD文乱\uFFFD\n",
+         "quwei: UTF-8 read as code page 936 (GBK); 2 characters lost before this decoding, now U+FFFD\n"},
+        {"NothingToRebuildInGbkReadAsUtf8", {"repair"}, "\uFFFD\uFFFD\uFFFD\uFFFD\n", kExitFilled,
+         "\uFFFD\uFFFD\uFFFD\uFFFD\n",
+         "quwei: no wrong decoding to undo; 4 characters lost before this decoding, now U+FFFD\n"},
+        {"ExplainNamesEachRebuiltCharacterWithItsRunnerUp", {"repair", "--explain"}, "涓\uFFFD鏂囦贡鐮\uFFFD\n",
+         kExitFilled,
+         "line 1: UTF-8 read as code page 936 (GBK)\n"
+         "  中文乱码 in UTF-8: E4 B8 AD E6 96 87 E4 B9 B1 E7 A0 81\n"
+         "  read as code page 936 (GBK): 涓\uFFFD鏂囦贡鐮\uFFFD\n"
+         "  repaired: 中文乱码\n"
+         "  rebuilt: 中 at column 1, runner-up 一\n"
+         "  rebuilt: 码 at column 4, runner-up 砍\n"
+         "  score 0\n"
+         "  runner-up: 涓\uFFFD鏂囦贡鐮\uFFFD (as it is), score 8 against 0\n"
+         "    big5-less-common: 1 × 1 = 1\n"
+         "    outside-common: 1 × 2 = 2\n"
+         "    mixed-han: 1 × 1 = 1\n"
+         "    replacement: 2 × 2 = 4\n",
+         "quwei: UTF-8 read as code page 936 (GBK); 2 characters rebuilt\n"},
         {"ExplainWeighsTheSignsOfBothReadings", {"repair", "--explain"}, "ÄãºÃ世界\n", kExitLooksRight,
          "line 1: looks right as it is\n"
          "  score 5.5\n"
@@ -124,7 +147,7 @@ TEST(RepairJson, GivesOneObjectALineWithItsKeys)
     std::vector<std::string> keys;
     for (const auto& [key, value] : lines[0].items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"text", "chain", "score", "lost", "losses", "alternatives"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"text", "chain", "score", "lost", "losses", "rebuilt", "alternatives"}));
     EXPECT_EQ(lines[0]["text"], "你好\uFFFD\uFFFD");
     EXPECT_EQ(lines[0]["chain"], nlohmann::ordered_json::parse(R"([{"bytes":"UTF-8","read_as":"GBK"}])"));
     EXPECT_EQ(lines[0]["lost"], 2);
@@ -135,6 +158,21 @@ TEST(RepairJson, GivesOneObjectALineWithItsKeys)
     EXPECT_EQ(lines[1]["chain"], nlohmann::ordered_json::array());
     EXPECT_EQ(lines[1]["score"], 0);
     EXPECT_EQ(lines[1]["lost"], 0);
+}
+
+TEST(RepairJson, NamesEachRebuiltCharacterWithItsColumnAndTheNextCandidates)
+{
+    const Result result = Quwei({"--json", "repair", "涓\uFFFD鏂囦贡鐮\uFFFD"});
+    ASSERT_EQ(result.code, kExitFilled);
+    const nlohmann::ordered_json line = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(line["text"], "中文乱码");
+    ASSERT_EQ(line["rebuilt"].size(), 2u);
+    EXPECT_EQ(line["rebuilt"][0]["column"], 1);
+    EXPECT_EQ(line["rebuilt"][0]["char"], "中");
+    EXPECT_EQ(line["rebuilt"][0]["alternatives"][0], "一");
+    EXPECT_EQ(line["rebuilt"][1]["column"], 4);
+    EXPECT_EQ(line["rebuilt"][1]["char"], "码");
+    EXPECT_EQ(line["lost"], 0);
 }
 
 // Each line on its own, however many, and a line longer than any piece read comes out whole.

@@ -46,7 +46,7 @@ expect "--json --help" quwei --json char 啊 -
 expect "--charset --json --help" quwei check -
 expect "cp936" quwei check --charset c
 expect "$(dirname "$0")/completion_test.sh" quwei check "$(dirname "$0")/completion_t"
-expect "--explain --json --help" quwei repair -
+expect "--explain --no-rebuild --json --help" quwei repair -
 expect "$(dirname "$0")/completion_test.sh" quwei repair "$(dirname "$0")/completion_t"
 expect "--decode" quwei detect --d
 expect "--per-line" quwei detect --p

@@ -184,5 +184,68 @@ INSTANTIATE_TEST_SUITE_P(
     }()),
     testing_support::ByName{});
 
+
+// Lines as the real decoders garbled them, going on past what they could not read (made with
+// node's TextDecoder, java, python3 with errors='replace' and uconv with substitution).
+struct LossyExample {
+    std::string name;
+    std::string garbled;
+    std::string text;
+    Codec readAs;
+    std::vector<std::size_t> rebuiltColumns;
+};
+
+class LossyExamples : public testing::TestWithParam<LossyExample> {};
+
+TEST_P(LossyExamples, AreRebuiltWithTheCharactersNamed)
+{
+    Repairer repairer;
+    const LineRepair repair = repairer.Repair(U16(GetParam().garbled));
+    EXPECT_EQ(codepage::Utf16ToUtf8(repair.chosen.text), GetParam().text);
+    EXPECT_EQ(ChainName(repair.chosen.chain), ChainName({{Codec::Utf8, GetParam().readAs}}));
+    std::vector<std::size_t> columns;
+    for (const RebuiltCharacter& rebuilt : repair.rebuilt)
+        columns.push_back(rebuilt.column);
+    EXPECT_EQ(columns, GetParam().rebuiltColumns);
+    EXPECT_TRUE(repair.lost.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachDecoder, LossyExamples,
+    testing::ValuesIn(std::vector<LossyExample>{
+        {"PythonGbk", "涓\uFFFD鏂囦贡鐮\uFFFD", "中文乱码", Codec::Gbk, {1, 4}},
+        {"PythonGbkSentence", "鏃犳硶鎵撳紑鏂囦欢锛氭潈闄愪笉澶熴\uFFFD\uFFFD", "无法打开文件：权限不够。", Codec::Gbk, {12}},
+        {"NodeGbkLeadBeforeABlank", "鏃犳硶鎵撳紑鏂囦欢 %s 銆\uFFFD", "无法打开文件 %s 。", Codec::Gbk, {11}},
+        {"JavaGbk", "姝ｅ湪涓嬭浇杞\uE219欢鍖\uFFFD %s", "正在下载软件包 %s", Codec::Gbk, {7}},
+        {"IcuGbk", "瀵嗙爜宸茬粡杩囨湡锛岃\uE1EC閲嶆柊杈撳叆銆\uFFFD", "密码已经过期，请重新输入。", Codec::Gbk, {13}},
+        {"NodeShiftJis", "譁\uFFFDｻｶ荳榊ｭ伜惠", "文件不存在", Codec::ShiftJis, {1, 2}},
+    }),
+    testing_support::ByName{});
+
+TEST(LossyLines, KeepAMarkForEachCharacterLostWhenNotGuessing)
+{
+    Repairer repairer(Guess::Mark);
+    const LineRepair repair = repairer.Repair(u"涓\uFFFD鏂囦贡鐮\uFFFD");
+    EXPECT_EQ(repair.chosen.text, u"\uFFFD文乱\uFFFD");
+    EXPECT_TRUE(repair.rebuilt.empty());
+    ASSERT_EQ(repair.lost.size(), 2u);
+    EXPECT_EQ(repair.lost[0].column, 1u);
+    EXPECT_EQ(repair.lost[1].column, 4u);
+}
+
+// GBK read as UTF-8 leaves a mark for every byte of the characters: no bytes can be rebuilt.
+TEST(LossyLines, StayLostWhereNoBytesReadAsTheLine)
+{
+    Repairer repairer;
+    for (const std::u16string_view line : {std::u16string_view(u"\uFFFD\uFFFD\uFFFD\uFFFD"), std::u16string_view(u"你好锟斤拷")}) {
+        SCOPED_TRACE(codepage::Utf16ToUtf8(line));
+        const LineRepair repair = repairer.Repair(line);
+        EXPECT_TRUE(repair.rebuilt.empty());
+        EXPECT_TRUE(repair.chosen.chain.empty());
+        ASSERT_EQ(repair.lost.size(), 1u);
+        EXPECT_EQ(repair.lost[0].kind, LossKind::Replaced);
+    }
+}
+
 } // namespace
 } // namespace quwei::repair

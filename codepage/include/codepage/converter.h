@@ -19,6 +19,8 @@ class Converter {
 public:
     // Throws std::runtime_error when ICU has no such converter.
     explicit Converter(Encoding encoding);
+    // The converter that maps as the program of the row reads.
+    explicit Converter(const DecoderRow& decoder);
     ~Converter();
     Converter(Converter&&) noexcept;
     Converter& operator=(Converter&&) noexcept;
@@ -51,6 +53,7 @@ private:
     // The text as ICU must be given it; `corrected` holds it when it differs.
     std::u16string_view ForIcu(std::u16string_view given, std::u16string& corrected) const;
 
+    Converter(const char* name, bool gb18030);
     struct Icu;
     std::unique_ptr<Icu> icu_;
 };

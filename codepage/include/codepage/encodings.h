@@ -105,6 +105,47 @@ constexpr auto EncodingsFor()
     return encodings;
 }
 
+// The programs that read text in an encoding and go on past what they cannot read.
+enum class Decoder : std::uint8_t {
+    TextDecoder,   // Node's and the browsers', by the WHATWG labels
+    Java,          // new String(bytes, charset), OpenJDK 17
+    PythonReplace, // bytes.decode(codec, 'replace')
+    IcuSubstitute, // uconv --from-callback substitute
+    IconvDrop,     // glibc's iconv -c
+};
+
+// What one program makes of bytes of one encoding, as measured: the converter of ICU that maps
+// what it reads as it does, and what it puts in place of the rest.
+struct DecoderRow {
+    Decoder decoder;
+    Encoding encoding;
+    const char* program;   // as people name it: "Node's TextDecoder"
+    const char* converter; // ICU's
+    bool marksLoss;        // a U+FFFD for each sequence it cannot read; false: it leaves nothing
+    bool pairPerMark;      // a well-formed pair it cannot map is one mark; false: the lead is, and the trail is read again
+    bool asciiTrailKept;   // a lead before an ASCII byte that cannot be its trail is marked alone
+    bool userDefinedAsPrivateUse; // the user-defined areas read as private use; false: as pairs it cannot map
+    bool extraSingles;     // lone bytes the converter maps outside the encoding's letters (80 as €, C1
+                           // controls, private use) read so; false: each is marked
+};
+
+// Each row as measured on the corpus: read with it, the program's garbling of every line comes
+// out alike (the lossy corpus test). Java's Big5, Java's and Python's Shift_JIS, EUC-KR and
+// iconv's other readings follow rules of their own that no row here describes yet.
+inline constexpr std::array<DecoderRow, 9> kDecoders{{
+    {Decoder::TextDecoder, Encoding::Gbk, "Node's TextDecoder", "windows-936-2000", true, true, true, true, true},
+    {Decoder::Java, Encoding::Gbk, "Java", "windows-936-2000", true, true, true, true, false},
+    {Decoder::PythonReplace, Encoding::Gbk, "Python with errors='replace'", "windows-936-2000", true, false, true,
+     false, false},
+    {Decoder::IcuSubstitute, Encoding::Gbk, "ICU with substitution", "windows-936-2000", true, true, true, true, true},
+    {Decoder::IconvDrop, Encoding::Gbk, "iconv -c", "windows-936-2000", false, true, true, false, true},
+    {Decoder::TextDecoder, Encoding::Big5, "Node's TextDecoder", "windows-950-2000", true, true, true, true, true},
+    {Decoder::PythonReplace, Encoding::Big5, "Python with errors='replace'", "windows-950-2000", true, false, true,
+     false, false},
+    {Decoder::IcuSubstitute, Encoding::Big5, "ICU with substitution", "windows-950-2000", true, true, true, true, true},
+    {Decoder::TextDecoder, Encoding::ShiftJis, "Node's TextDecoder", "windows-932", true, true, true, true, false},
+}};
+
 // The bytes of a scalar value in the encoding; nothing when the encoding lacks it.
 std::optional<std::string> Encode(Encoding encoding, char32_t c);
 

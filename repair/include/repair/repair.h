@@ -9,6 +9,7 @@
 
 #include "repair/codecs.h"
 #include "repair/lost.h"
+#include "repair/rebuild.h"
 #include "repair/signs.h"
 
 // Finding the wrong decodings that garbled a line, and undoing them.
@@ -36,6 +37,7 @@ struct Candidate {
 struct LineRepair {
     Candidate chosen;        // its text with the lost characters marked
     std::vector<Loss> lost;
+    std::vector<RebuiltCharacter> rebuilt; // characters whose bytes a decoder lost, rebuilt
     std::vector<Candidate> alternatives; // the next best, best first; the line as it is among them
     bool changed = false;
 };
@@ -50,6 +52,8 @@ std::string ChainName(const std::vector<Step>& chain);
 // Judges lines one at a time, reusing its converters. Not for sharing between threads.
 class Repairer {
 public:
+    explicit Repairer(Guess guess = Guess::Rebuild) : guess_(guess) {}
+
     // Up to two wrong decodings, each undone strictly; the line as it is unless a reading
     // looks clearly more right.
     LineRepair Repair(std::u16string_view line);
@@ -58,6 +62,15 @@ public:
 
 private:
     Codecs codecs_;
+    Guess guess_;
+    // One reader for each way of reading of kDecoders that marks what it lost, made at the first
+    // line that holds a mark.
+    std::vector<DecoderReader> readers_;
+
+    const std::vector<DecoderReader>& Readers();
+    // Takes the best text that a decoder of the table made the line from, its lost bytes
+    // rebuilt, when it looks clearly more right; false when none does.
+    bool Rebuild(LineRepair& repair);
 
     // Adds every reading of `from` with one more step undone, holding at least `lost` U+FFFD,
     // that is not yet among `seen`.

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// How likely a character is in real Chinese text beside its neighbours, in bits: what ranks the
+// characters that lost bytes could have been. Hanzi are weighed by the dictionary's model of
+// word counts; punctuation and symbols, which word counts hold none of, by the rows below.
+namespace quwei::repair {
+
+struct PunctuationRow {
+    char32_t c;
+    double cost; // bits: -log2 of its share of the characters of Chinese prose
+    char32_t opens;     // for a closing sign, the sign that opens it
+    double first;       // bits more when it starts a line: a sign that follows a clause cannot
+    double last;        // bits more when it ends one: a sign that leads to more seldom does
+    std::string_view reason;
+};
+
+// Shares as counted in Chinese prose and in the messages of programs, rounded to a bit.
+inline constexpr std::array<PunctuationRow, 22> kPunctuation{{
+    {U'，', 4, 0, 12, 8, "the comma: about one character in sixteen; it ends a clause, never a line"},
+    {U'。', 5, 0, 12, 0, "the full stop: one sentence in two or three clauses, and the end of most lines"},
+    {U'、', 7, 0, 12, 10, "the enumeration comma: lists within a clause"},
+    {U'：', 7, 0, 12, 0, "the colon: before each message's value, often at the end of a prompt"},
+    {U'“', 8, 0, 0, 10, "quotation marks open as often as they close"},
+    {U'”', 8, U'“', 12, 0, "a quotation closes one opened"},
+    {U'（', 8, 0, 0, 10, "full-width parentheses, as often as quotation marks in messages"},
+    {U'）', 8, U'（', 12, 0, "a parenthesis closes one opened"},
+    {U'《', 9, 0, 0, 10, "titles of works"},
+    {U'》', 9, U'《', 12, 0, "a title closes one opened"},
+    {U'「', 9, 0, 0, 10, "traditional text's quotation marks"},
+    {U'」', 9, U'「', 12, 0, "a quotation closes one opened"},
+    {U'；', 9, 0, 12, 4, "the semicolon, rarer than the colon"},
+    {U'？', 9, 0, 12, 0, "questions are few in messages"},
+    {U'！', 9, 0, 12, 0, "exclamations are as few"},
+    {U'…', 9, 0, 4, 0, "the ellipsis, in menus and in prose"},
+    {U'—', 10, 0, 4, 4, "the dash, written twice"},
+    {U'·', 11, 0, 12, 12, "the middle dot of foreign names, between two of their parts"},
+    {U'【', 11, 0, 0, 10, "lenticular brackets, for headings"},
+    {U'】', 11, U'【', 12, 0, "a heading's bracket closes one opened"},
+    {U'『', 12, 0, 0, 10, "quotation marks within quotation marks"},
+    {U'』', 12, U'『', 12, 0, "an inner quotation closes one opened"},
+}};
+
+// What a closing sign costs more when nothing before it opened it: a bracket seldom closes
+// alone, so that 。 is taken over 】 wherever no 【 came first.
+inline constexpr double kUnopenedClose = 12;
+// What a closing sign costs when its opener stands open before it: the sign most likely to come.
+inline constexpr double kOpenedClose = 2;
+// A character that is neither a hanzi the model knows, nor punctuation above, nor ASCII: rarer
+// than a hanzi of GB 2312's level 2, whose floor is about 25 bits.
+inline constexpr double kUnknownCost = 30;
+// Printable ASCII amid Chinese text: digits, Latin words and their punctuation.
+inline constexpr double kAsciiCost = 8;
+// The share of pairs within a word among all pairs of neighbours: the rest cross a word's
+// boundary, where the model's pairs say nothing. A word holds about two hanzi.
+inline constexpr double kWithinWord = 0.5;
+
+// A hanzi written in the other form than the rest of its line, simplified amid traditional or
+// the other way: a text is written in one form, and jieba's counts, given both forms, cannot
+// tell which.
+inline constexpr double kOtherForm = 10;
+
+// Which form a hanzi is written in only: GB 2312 holds the simplified, Big5 the traditional.
+enum class Form : std::int8_t { Traditional = -1, Either = 0, Simplified = 1 };
+Form FormOf(char32_t c);
+
+// Where in its line a character stands, for the signs that seldom start or end one.
+struct Place {
+    bool first = false;
+    bool last = false;
+};
+
+// The cost of `c` after `previous`; a closing sign looks for its opener in the text before it.
+double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
+
+} // namespace quwei::repair

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "repair/text_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "dictionary/model.h"
+#include "repair/scorer.h"
+
+namespace quwei::repair {
+namespace {
+
+const PunctuationRow* PunctuationOf(char32_t c)
+{
+    const auto found = std::ranges::find(kPunctuation, c, &PunctuationRow::c);
+    return found == kPunctuation.end() ? nullptr : &*found;
+}
+
+// Whether a sign `opens` stands in the text with no `closes` after it.
+bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
+{
+    const std::size_t opened = before.rfind(opens);
+    return opened != std::u32string_view::npos && before.find(closes, opened) == std::u32string_view::npos;
+}
+
+} // namespace
+
+Form FormOf(char32_t c)
+{
+    const Region gb = RegionOf(c, false);
+    const Region big5 = RegionOf(c, true);
+    const bool inGb = gb == Region::Gb2312Level1 || gb == Region::Gb2312Level2;
+    const bool inBig5 = big5 == Region::Big5Common || big5 == Region::Big5LessCommon;
+    return inGb == inBig5 ? Form::Either : inGb ? Form::Simplified : Form::Traditional;
+}
+
+double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
+{
+    if (const std::optional<double> alone = dictionary::CharacterCost(c)) {
+        const std::optional<double> pair = dictionary::PairCost(previous, c);
+        const double p = (1 - kWithinWord) * std::exp2(-*alone) + (pair ? kWithinWord * std::exp2(-*pair) : 0);
+        return -std::log2(p);
+    }
+    if (const PunctuationRow* row = PunctuationOf(c)) {
+        const double alone = row->opens == 0                  ? row->cost
+                             : OpenIn(before, row->opens, c) ? kOpenedClose
+                                                             : row->cost + kUnopenedClose;
+        return alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
+    }
+    if (c >= 0x20 && c < 0x7F)
+        return kAsciiCost;
+    return kUnknownCost;
+}
+
+} // namespace quwei::repair

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// quwei repair over the lines of Debian's Chinese message catalogues as real decoders garbled
+// them, going on past the bytes they could not read: the lines rebuilt exactly, and the characters
+// right, for each decoder and chain.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/lossy_accuracy.h"
+
+namespace quwei::testing_support {
+namespace {
+
+// What each decoder's GBK reaches now, a floor against regressions: the aims are higher still
+// (lines exact: 90 % for Node's, 80 % for Java's and Python's), and docs/performance.md gives the
+// figures against them, with those of Big5 and Shift_JIS, whose lines take the search too long
+// for a build without optimisation: the benchmark measures them.
+struct Floor {
+    const char* chain;
+    double exactLines;      // at least this share of the lines of kLongLine characters and more
+    double rightCharacters; // and of their characters
+};
+
+void Print(const std::string& what, const LossyShare& share)
+{
+    std::printf("%-75s %7llu lines %8.3f %% exact %8.3f %% characters right\n", what.c_str(),
+                static_cast<unsigned long long>(share.lines.lines), 100 * share.lines.Ratio(),
+                100 * share.RightCharacters());
+}
+
+TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbk)
+{
+    // Every fifth line, so that a build without optimisation stays within the test's time: the
+    // figures move by about a point.
+    const LossyAccuracy accuracy = MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk});
+    for (const auto& [chain, share] : accuracy.byChain)
+        Print(chain, share);
+    for (const auto& [length, share] : accuracy.byLength)
+        Print(length + " characters", share);
+    const std::vector<Floor> floors{
+        {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.76, 0.97},
+        {"Java: UTF-8 read as code page 936 (GBK)", 0.75, 0.97},
+        {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.66, 0.96},
+        {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.76, 0.97},
+    };
+    for (const Floor& row : floors) {
+        SCOPED_TRACE(row.chain);
+        ASSERT_TRUE(accuracy.byChain.contains(row.chain)) << "the garbled corpus is written by tests/garble_corpus.py";
+        const LossyShare& share = accuracy.byChain.at(row.chain);
+        EXPECT_GE(share.lines.Ratio(), row.exactLines);
+        EXPECT_GE(share.RightCharacters(), row.rightCharacters);
+    }
+}
+
+// The rows of kDecoders are what repair knows of each program: read with them, the corpus must
+// come out as the program itself garbled it.
+TEST(RepairLossyCorpus, EachDecoderRowReadsAsItsProgram)
+{
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        const GarblerFile& file = *std::ranges::find(kGarblerFiles, row.decoder, &GarblerFile::decoder);
+        const repair::DecoderReader reader(row, std::make_shared<const repair::ByteTable>(row));
+        for (const char* locale : {"zh_CN", "zh_TW"}) {
+            const std::string path = std::string(QUWEI_CORPUS_DIR) + "/garbled/" + GarbledName(file, row.encoding, locale);
+            if (!std::filesystem::exists(path))
+                continue;
+            SCOPED_TRACE(path);
+            const std::vector<std::u16string> lines = ReadLines(std::string(QUWEI_CORPUS_DIR) + "/" + locale + ".txt");
+            const std::vector<std::u16string> garbled = ReadLines(path);
+            ASSERT_EQ(garbled.size(), lines.size());
+            std::size_t same = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                same += reader.Read(codepage::Utf16ToUtf8(lines[i])) == garbled[i];
+            std::printf("%-30s %-10s %-6s %8.3f %% of lines read alike\n", row.program, codepage::NameOf(row.encoding),
+                        locale, 100.0 * static_cast<double>(same) / static_cast<double>(lines.size()));
+            EXPECT_GE(static_cast<double>(same), 0.999 * static_cast<double>(lines.size()));
+        }
+    }
+}
+
+} // namespace
+} // namespace quwei::testing_support
