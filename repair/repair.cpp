@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "repair/repair.h"
+#include "repair/text_model.h"
 
 #include <algorithm>
 
@@ -32,11 +33,32 @@ Score ScoreMarked(std::u16string_view text)
 // Undoing (bytes, readAs) right after undoing `last` gives back the text before it.
 bool Reverses(const Step& step, const Step& last) { return step.bytes == last.readAs && step.readAs == last.bytes; }
 
+// Whether the model of Chinese text reads `one` as text by more than `margin` bits a character
+// than `other`; never where it cannot judge either.
+bool ReadsMoreAsText(const Candidate& one, const Candidate& other, double margin)
+{
+    const std::optional<double> oneCost = MeanCost(one.text);
+    const std::optional<double> otherCost = MeanCost(other.text);
+    return oneCost && otherCost && *oneCost + margin < *otherCost;
+}
+
 // Of two readings that look equally right, the one with fewer characters: a garbling seldom
-// shortens a text, and a single-byte code page's reading of it doubles its characters at least.
+// shortens a text, and a single-byte code page's reading of it doubles its characters at least;
+// of as many characters, the one that reads more as text.
 bool Beats(const Candidate& one, const Candidate& other)
 {
-    return one.score < other.score || (one.score == other.score && one.text.size() < other.text.size());
+    if (one.score != other.score)
+        return one.score < other.score;
+    if (one.text.size() != other.text.size())
+        return one.text.size() < other.text.size();
+    return ReadsMoreAsText(one, other, 0);
+}
+
+// A longer chain's reading that scores not clearly worse than the simpler one, and reads far
+// more as text.
+bool LongerReadsMoreAsText(const Candidate& longer, const Candidate& simpler)
+{
+    return longer.score <= simpler.score + kClearlyBetter && ReadsMoreAsText(longer, simpler, kReadsAsText);
 }
 
 std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::size_t chainLength)
@@ -139,7 +161,8 @@ void Repairer::Search(LineRepair& repair, std::uint64_t lost)
     std::optional<std::size_t> pick;
     for (const std::size_t length : {std::size_t{1}, std::size_t{2}}) {
         const std::optional<std::size_t> best = Best(candidates, length);
-        if (best && candidates[*best].score + kClearlyBetter < (pick ? candidates[*pick] : asIs).score)
+        if (best && (candidates[*best].score + kClearlyBetter < (pick ? candidates[*pick] : asIs).score ||
+                     (pick && LongerReadsMoreAsText(candidates[*best], candidates[*pick]))))
             pick = best;
     }
     if (pick) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "dictionary/model.h"
 #include "repair/scorer.h"
@@ -51,6 +52,26 @@ double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Plac
     if (c >= 0x20 && c < 0x7F)
         return kAsciiCost;
     return kUnknownCost;
+}
+
+std::optional<double> MeanCost(std::u16string_view utf16)
+{
+    std::u32string line;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const bool pair = utf16[i] >= 0xD800 && utf16[i] < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+                          utf16[i + 1] < 0xE000;
+        line += pair ? 0x10000 + ((char32_t{utf16[i]} - 0xD800) << 10) + (utf16[i + 1] - 0xDC00) : char32_t{utf16[i]};
+        i += pair ? 1 : 0;
+    }
+    double cost = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const double one = CostAfter(i == 0 ? 0 : line[i - 1], line[i], line.substr(0, i),
+                                     {.first = i == 0, .last = i + 1 == line.size()});
+        if (one >= kUnknownCost)
+            return std::nullopt;
+        cost += one;
+    }
+    return line.empty() ? 0 : cost / static_cast<double>(line.size());
 }
 
 } // namespace quwei::repair

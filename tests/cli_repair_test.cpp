@@ -162,7 +162,7 @@ TEST(RepairJson, GivesOneObjectALineWithItsKeys)
 
 TEST(RepairJson, NamesEachRebuiltCharacterWithItsColumnAndTheNextCandidates)
 {
-    const Result result = Quwei({"--json", "repair", "涓\uFFFD鏂囦贡鐮\uFFFD"});
+    const Result result = Quwei({"--json", "repair"}, "涓\uFFFD鏂囦贡鐮\uFFFD\n");
     ASSERT_EQ(result.code, kExitFilled);
     const nlohmann::ordered_json line = nlohmann::ordered_json::parse(result.out);
     EXPECT_EQ(line["text"], "中文乱码");

@@ -88,6 +88,11 @@ def catalogue_lines(locale, owned):
                     yield line
 
 
+def lines_of(locale):
+    """The catalogue lines of the locale, from the corpus packages alone."""
+    return catalogue_lines(locale, files_of(corpus_packages()))
+
+
 def reference_lines():
     for edition in ("zh-cn", "zh-tw"):
         with gzip.open(REFERENCE.format(edition), "rt", encoding="utf-8") as text:

@@ -138,6 +138,11 @@ inline constexpr double kClearlyBetter = 0.5;
 // reading of them as UTF-8 must look better than the others to be taken.
 inline constexpr double kReadAsUtf8 = 0.5;
 
+// How many bits a character a longer chain's reading must cost less, by the model of Chinese text,
+// to be taken over a simpler reading that scores not clearly better: Big5 read as GBK lands on
+// common hanzi (扯完忘扯岫孚) with no sign at all, but no one writes them one after another.
+inline constexpr double kReadsAsText = 1;
+
 // What each sequence that forms no character weighs in detect, in signs: an encoding reads its
 // own bytes cleanly, so one invalid sequence outweighs the rare characters of a right reading.
 inline constexpr double kInvalidWeight = 10;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,5 +78,10 @@ struct Place {
 
 // The cost of `c` after `previous`; a closing sign looks for its opener in the text before it.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
+
+// The mean cost of the line's characters, each after its neighbour before it; nothing when it
+// holds a character the model does not know, such as kana, hangul or Cyrillic, whose text it
+// cannot judge.
+std::optional<double> MeanCost(std::u16string_view line);
 
 } // namespace quwei::repair
