@@ -10,6 +10,7 @@
 #include "codepage/codepage.h"
 #include "repair/repair.h"
 #include "repair/scorer.h"
+#include "repair/text_model.h"
 #include "support/param_name.h"
 
 namespace quwei::repair {
@@ -244,6 +245,29 @@ TEST(LossyLines, StayLostWhereNoBytesReadAsTheLine)
         EXPECT_TRUE(repair.chosen.chain.empty());
         ASSERT_EQ(repair.lost.size(), 1u);
         EXPECT_EQ(repair.lost[0].kind, LossKind::Replaced);
+    }
+}
+
+// The model that breaks ties between readings: real text costs less a character than the hanzi
+// its bytes read as in another encoding, by more than the margin a longer chain must win by;
+// and it does not judge text of a script it does not know.
+TEST(MeanCost, RealTextCostsLessThanItsReadingInAnotherEncoding)
+{
+    const std::vector<std::pair<std::u16string, std::u16string>> pairs{
+        {u"打开文件失败", u"湖羲恅璃囮啖"}, // GBK read as Big5
+        {u"中文乱码", u"笢恅觴鎢"},         // GBK read as Big5
+        {u"设置", u"璁剧疆"},               // UTF-8 read as GBK
+    };
+    for (const auto& [text, reading] : pairs) {
+        SCOPED_TRACE(codepage::Utf16ToUtf8(text));
+        const std::optional<double> real = MeanCost(text);
+        const std::optional<double> garbled = MeanCost(reading);
+        ASSERT_TRUE(real && garbled);
+        EXPECT_LT(*real + kReadsAsText, *garbled);
+    }
+    for (const std::u16string text : {u"設定を保存", u"설정 저장", u"Сохранить", u"┌──┐"}) {
+        SCOPED_TRACE(codepage::Utf16ToUtf8(text));
+        EXPECT_EQ(MeanCost(text), std::nullopt);
     }
 }
 
