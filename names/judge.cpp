@@ -9,6 +9,7 @@
 #include "codepage/codepage.h"
 #include "repair/codecs.h"
 #include "repair/scorer.h"
+#include "repair/text_model.h"
 #include "repair/signs.h"
 
 namespace quwei::names {
@@ -34,6 +35,10 @@ struct Reading {
     Encoding encoding = Encoding::Utf8;
     std::size_t unread = 0; // names that do not read
     double score = 0;
+    // What the names' characters cost by the model of Chinese text, for readings that score
+    // alike; `judged` is false where it cannot judge a name, as one in kana or hangul.
+    double textCost = 0;
+    bool judged = true;
     std::vector<std::optional<std::u16string>> texts;
 };
 
@@ -69,7 +74,7 @@ double NameScore(Encoding encoding, const repair::Score& score, std::string_view
 
 Reading Read(repair::Codecs& codecs, Encoding encoding, std::span<const std::string> bytes)
 {
-    Reading reading{encoding, 0, 0, {}};
+    Reading reading{encoding, 0, 0, 0, true, {}};
     reading.texts.reserve(bytes.size());
     for (const std::string& name : bytes) {
         std::optional<std::u16string> text = codecs.Decode(encoding, name);
@@ -78,9 +83,23 @@ Reading Read(repair::Codecs& codecs, Encoding encoding, std::span<const std::str
             text.reset();
         reading.unread += text ? 0 : 1;
         reading.score += text ? NameScore(encoding, score, name) : 0;
+        if (text) {
+            const std::optional<double> cost = repair::MeanCost(*text);
+            reading.textCost += cost.value_or(0) * static_cast<double>(text->size());
+            reading.judged = reading.judged && cost;
+        }
         reading.texts.push_back(std::move(text));
     }
     return reading;
+}
+
+// Reads more names, or as many and looks more right; on a tie, reads more as text. Two hanzi of
+// Big5 read as GBK are often two hanzi without a sign, but seldom a word.
+bool Before(const Reading& one, const Reading& other)
+{
+    if (one.unread != other.unread || one.score != other.score)
+        return std::pair(one.unread, one.score) < std::pair(other.unread, other.score);
+    return one.judged && other.judged && one.textCost < other.textCost;
 }
 
 // The reading that reads the most names, and of those the one that looks most right, the
@@ -91,7 +110,7 @@ Reading Best(repair::Codecs& codecs, const Candidates& candidates, std::span<con
     std::optional<Reading> best;
     for (const Encoding encoding : candidates) {
         Reading reading = Read(codecs, encoding, bytes);
-        if (!best || std::pair(reading.unread, reading.score) < std::pair(best->unread, best->score))
+        if (!best || Before(reading, *best))
             best = std::move(reading);
     }
     return std::move(*best);

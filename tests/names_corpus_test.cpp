@@ -50,12 +50,10 @@ TEST(NamesCorpus, EveryKindOfArchiveIsReadRight)
         if (it != expected.end() && entry["name"] == *it)
             ++tally.right;
     }
-    // Where the share is still short of 99 % (95 % for two hanzi alone), the floor is what is
-    // reached, so that it cannot fall unseen. Two common hanzi in Big5 often read as two common
-    // hanzi of GB 2312 too, which the signs alone cannot tell apart; and ICU's table of code page
-    // 437 reads E6 as μ where Windows and Python read µ, so names garbled through µ do not encode
-    // back.
-    const std::map<std::string, double> shortOf{{"zip Big5, two hanzi alone", 0.85}, {"zip GBK read as CP437", 0.3}};
+    // Where the share is still short of 99 %, the floor is what is reached, so that it cannot fall
+    // unseen: names garbled through code page 437 and stored as UTF-8 are found as a set far less
+    // often than repair finds one such name.
+    const std::map<std::string, double> shortOf{{"zip GBK read as CP437", 0.3}};
     ASSERT_FALSE(tallies.empty());
     for (const auto& [kind, tally] : tallies) {
         SCOPED_TRACE(kind);
