@@ -137,10 +137,11 @@ std::optional<std::pair<Encoding, Reading>> Ungarbled(repair::Codecs& codecs, st
     for (const Encoding misreadAs : kMisreadings) {
         std::vector<std::string> bytes;
         for (const std::u16string& text : texts) {
-            std::optional<std::string> encoded = codecs.Encode(misreadAs, text);
-            if (!encoded)
+            // As repair encodes it: code page 437's E6 is µ to Windows and Python, μ to ICU.
+            std::vector<std::string> encoded = codecs.Encodings(misreadAs, text);
+            if (encoded.empty())
                 break;
-            bytes.push_back(std::move(*encoded));
+            bytes.push_back(std::move(encoded.front()));
         }
         if (bytes.size() != texts.size())
             continue;

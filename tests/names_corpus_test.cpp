@@ -50,14 +50,10 @@ TEST(NamesCorpus, EveryKindOfArchiveIsReadRight)
         if (it != expected.end() && entry["name"] == *it)
             ++tally.right;
     }
-    // Where the share is still short of 99 %, the floor is what is reached, so that it cannot fall
-    // unseen: names garbled through code page 437 and stored as UTF-8 are found as a set far less
-    // often than repair finds one such name.
-    const std::map<std::string, double> shortOf{{"zip GBK read as CP437", 0.3}};
     ASSERT_FALSE(tallies.empty());
     for (const auto& [kind, tally] : tallies) {
         SCOPED_TRACE(kind);
-        const double floor = shortOf.contains(kind) ? shortOf.at(kind) : kind.ends_with("two hanzi alone") ? 0.95 : 0.99;
+        const double floor = kind.ends_with("two hanzi alone") ? 0.95 : 0.99;
         EXPECT_GE(tally.Share(), floor) << tally.right << " of " << tally.names;
     }
 }
