@@ -265,7 +265,7 @@ TEST(MeanCost, RealTextCostsLessThanItsReadingInAnotherEncoding)
         ASSERT_TRUE(real && garbled);
         EXPECT_LT(*real + kReadsAsText, *garbled);
     }
-    for (const std::u16string text : {u"設定を保存", u"설정 저장", u"Сохранить", u"┌──┐"}) {
+    for (const std::u16string_view text : {u"設定を保存", u"설정 저장", u"Сохранить", u"┌──┐"}) {
         SCOPED_TRACE(codepage::Utf16ToUtf8(text));
         EXPECT_EQ(MeanCost(text), std::nullopt);
     }
