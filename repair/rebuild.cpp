@@ -399,16 +399,16 @@ std::u16string Utf16(const std::u32string& text)
 ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed), pairs(1 << 16, kMalformed)
 {
     codepage::Converter converter(row);
-    for (int byte = 0; byte < 0x100; ++byte) {
+    for (std::size_t byte = 0; byte < 0x100; ++byte) {
         const std::string one(1, static_cast<char>(byte));
         singles[byte] = byte < 0x80 ? static_cast<char32_t>(byte) : ReadingOf(converter, one);
         if (singles[byte] < ByteTable::kMalformed)
             bytesOf.emplace(singles[byte], one);
     }
-    for (int lead = 0x80; lead < 0x100; ++lead) {
+    for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
         if (singles[lead] != kMalformed)
             continue;
-        for (int trail = 0; trail < 0x100; ++trail) {
+        for (std::size_t trail = 0; trail < 0x100; ++trail) {
             const std::string two{static_cast<char>(lead), static_cast<char>(trail)};
             const char32_t c = ReadingOf(converter, two);
             pairs[lead << 8 | trail] = c;
@@ -423,7 +423,7 @@ ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed)
 DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<const ByteTable> table)
     : row_(row), table_(std::move(table))
 {
-    for (int lead = 0x80; lead < 0x100; ++lead) {
+    for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
         const auto byte = static_cast<unsigned char>(lead);
         anyByte_.push_back(byte);
         if (ReadOne(std::string(1, static_cast<char>(lead))) == ReadStep{kLost, 1})
@@ -459,7 +459,7 @@ ReadStep DecoderReader::ReadOne(std::string_view bytes) const
     if (bytes.size() < 2)
         return {kLost, 1};
     const unsigned char trail = Byte(bytes[1]);
-    const char32_t pair = table_->pairs[lead << 8 | trail];
+    const char32_t pair = table_->pairs[std::size_t{lead} << 8 | trail];
     if (pair < ByteTable::kMalformed && (row_.userDefinedAsPrivateUse || !IsPrivateUse(pair)))
         return {pair, 2};
     if (pair == ByteTable::kMalformed)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -186,7 +187,7 @@ TEST(EncodePieces, GiveTheSameBytesAndPlacesHoweverTheInputComes)
         const Result whole = Quwei(args, text);
         EXPECT_EQ(whole.code, kExitFilled);
         EXPECT_NE(whole.err.find("-:3000:4: 𠀀 U+20000 lost"), std::string::npos);
-        for (const std::size_t piece : {1, 2, 3, 5, 4096}) {
+        for (const std::size_t piece : std::array<std::size_t, 5>{1, 2, 3, 5, 4096}) {
             SCOPED_TRACE(piece);
             const Result pieces = Quwei(args, Input(SmallReads(text, piece)));
             EXPECT_EQ(pieces.code, whole.code);

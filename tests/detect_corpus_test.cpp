@@ -118,7 +118,7 @@ TEST(DetectCorpus, ConfidenceIsTheShareOfAnswersRight)
     std::array<std::uint64_t, kBins> right{};
     for (const Written& written : kWritten) {
         const std::vector<std::u16string> lines = Source(written);
-        for (const std::size_t size : {6, 10, 16, 24, 40, 70, 120, 250}) {
+        for (const std::size_t size : std::array<std::size_t, 8>{6, 10, 16, 24, 40, 70, 120, 250}) {
             for (const auto& window : Windows(lines, written.encoding, size, 40)) {
                 const repair::Detection detection = Detected(window.first);
                 const auto bin = std::min(kBins - 1, static_cast<std::size_t>(detection.confidence * kBins));
