@@ -12,12 +12,12 @@ common a set makes them: GB 2312's level 1 and Big5's common range above GB 2312
 Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
 """
 
-import bz2
 import collections
 import math
-import os
 import re
 import sys
+
+from unihan import read_fields
 
 # Costs are -log2 of a probability in quarter bits, so that one byte holds 0 to 63.75 bits.
 STEPS_PER_BIT = 4
@@ -40,14 +40,7 @@ def read_words(path):
 
 
 def unihan(directory, part, field):
-    values = {}
-    with bz2.open(os.path.join(directory, f"Unihan_{part}.txt.bz2"), "rt", encoding="utf-8") as lines:
-        for line in lines:
-            if line.startswith("U+"):
-                point, name, value = line.rstrip("\n").split("\t")
-                if name == field:
-                    values[chr(int(point[2:], 16))] = value
-    return values
+    return {chr(point): fields[field] for point, fields in read_fields(directory, part, {field}).items()}
 
 
 def one_to_one_traditional(directory):

@@ -7,12 +7,13 @@ UNICODE_DIR holds Unihan_*.txt.bz2 and CJKRadicals.txt, as the Debian package un
 installs them. The layout of the arrays is described in dictionary/table.h.
 """
 
-import bz2
 import collections
 import os
 import re
 import sys
 import unicodedata
+
+from unihan import read_fields
 
 FIELDS = {
     "Readings": ("kHanyuPinlu", "kMandarin", "kHanyuPinyin", "kXHC1983", "kTGHZ2013", "kCantonese", "kDefinition"),
@@ -38,13 +39,7 @@ TONE_MARKS = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}
 def read_unihan(directory):
     values = collections.defaultdict(dict)
     for part, fields in FIELDS.items():
-        with bz2.open(os.path.join(directory, f"Unihan_{part}.txt.bz2"), "rt", encoding="utf-8") as lines:
-            for line in lines:
-                if line.startswith("#") or not line.strip():
-                    continue
-                point, field, value = line.rstrip("\n").split("\t")
-                if field in fields:
-                    values[int(point[2:], 16)][field] = value
+        read_fields(directory, part, fields, values)
     return values
 
 

@@ -9,10 +9,12 @@ written are rare. The counts are kHanyuPinlu's (modern Mandarin, simplified) and
 more common, so that each script's text is judged by the same counts.
 """
 
-import bz2
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dictionary"))
+from unihan import read_fields  # noqa: E402
 
 # Of kHanyuPinlu's 3 800 hanzi by count: the first 600 cover about three quarters of modern
 # text, the first 1 500 over nine tenths.
@@ -21,21 +23,9 @@ MOST_COMMON, COMMON = 600, 1500
 FREQUENCY_CLASSES = {"1": 0, "2": 0, "3": 1, "4": 2, "5": 2}
 
 
-def read(directory, part, fields):
-    values = {}
-    with bz2.open(os.path.join(directory, f"Unihan_{part}.txt.bz2"), "rt", encoding="utf-8") as lines:
-        for line in lines:
-            if line.startswith("#") or not line.strip():
-                continue
-            point, field, value = line.rstrip("\n").split("\t")
-            if field in fields:
-                values.setdefault(int(point[2:], 16), {})[field] = value
-    return values
-
-
 def classes(directory):
     counts = {point: sum(int(n) for n in re.findall(r"\((\d+)\)", fields["kHanyuPinlu"]))
-              for point, fields in read(directory, "Readings", {"kHanyuPinlu"}).items()}
+              for point, fields in read_fields(directory, "Readings", {"kHanyuPinlu"}).items()}
     found = {}
 
     def keep(point, value):
@@ -43,10 +33,10 @@ def classes(directory):
 
     for rank, point in enumerate(sorted(counts, key=lambda p: (-counts[p], p))):
         keep(point, 0 if rank < MOST_COMMON else 1 if rank < COMMON else 2)
-    for point, fields in read(directory, "DictionaryLikeData", {"kFrequency"}).items():
+    for point, fields in read_fields(directory, "DictionaryLikeData", {"kFrequency"}).items():
         keep(point, FREQUENCY_CLASSES[fields["kFrequency"]])
     own = dict(found)
-    for point, fields in read(directory, "Variants", {"kSimplifiedVariant", "kTraditionalVariant"}).items():
+    for point, fields in read_fields(directory, "Variants", {"kSimplifiedVariant", "kTraditionalVariant"}).items():
         for value in fields.values():
             for variant in re.findall(r"U\+([0-9A-F]+)", value):
                 if int(variant, 16) in own:
