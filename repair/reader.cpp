@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "repair/reader.h"
+
+#include <unicode/utf16.h>
+
+#include "codepage/converter.h"
+#include "codepage/utf8.h"
+
+namespace quwei::repair {
+namespace {
+
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+bool IsPrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+// Whether a lone byte reads as what the encoding's own letters do not hold: a C1 control,
+// private use, or, in a double-byte code page, the euro sign of 80.
+bool IsExtraSingle(char32_t c, unsigned char byte, bool doubleByte)
+{
+    return (c >= 0x80 && c < 0xA0) || IsPrivateUse(c) || (doubleByte && byte == 0x80 && c == 0x20AC);
+}
+
+char32_t CharacterOf(const std::u16string& text)
+{
+    if (text.empty())
+        return ByteTable::kMalformed;
+    std::size_t i = 0;
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, text.size(), c);
+    return i == text.size() ? static_cast<char32_t>(c) : ByteTable::kMalformed;
+}
+
+char32_t ReadingOf(codepage::Converter& converter, std::string_view bytes)
+{
+    const codepage::Converter::Decoding decoding = converter.Decode(bytes);
+    switch (decoding.kind) {
+    case codepage::Converter::Decoding::Kind::Text:
+        return CharacterOf(decoding.text);
+    case codepage::Converter::Decoding::Kind::Unmapped:
+        return ByteTable::kUnmapped;
+    case codepage::Converter::Decoding::Kind::Malformed:
+        break;
+    }
+    return ByteTable::kMalformed;
+}
+
+} // namespace
+
+ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed), pairs(1 << 16, kMalformed)
+{
+    codepage::Converter converter(row);
+    for (std::size_t byte = 0; byte < 0x100; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        singles[byte] = byte < 0x80 ? static_cast<char32_t>(byte) : ReadingOf(converter, one);
+        if (singles[byte] < ByteTable::kMalformed)
+            bytesOf.emplace(singles[byte], one);
+    }
+    for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
+        if (singles[lead] != kMalformed)
+            continue;
+        for (std::size_t trail = 0; trail < 0x100; ++trail) {
+            const std::string two{static_cast<char>(lead), static_cast<char>(trail)};
+            const char32_t c = ReadingOf(converter, two);
+            pairs[lead << 8 | trail] = c;
+            if (c < kMalformed) {
+                bytesOf.emplace(c, two);
+                doubleByte = true;
+            }
+        }
+    }
+}
+
+DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<const ByteTable> table)
+    : row_(row), table_(std::move(table))
+{
+    for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
+        const auto byte = static_cast<unsigned char>(lead);
+        anyByte_.push_back(byte);
+        if (ReadOne(std::string(1, static_cast<char>(lead))) == ReadStep{kLost, 1})
+            lostBefore_[256].push_back(byte);
+        for (int next = 0; next < 0x100; ++next) {
+            const std::string two{static_cast<char>(lead), static_cast<char>(next)};
+            const ReadStep step = ReadOne(two);
+            if (step == ReadStep{kLost, 1})
+                lostBefore_[static_cast<std::size_t>(next)].push_back(byte);
+            if (next >= 0x80 && step == ReadStep{kLost, 2})
+                lostTrails_[lead].push_back(static_cast<unsigned char>(next));
+        }
+        if (!lostTrails_[lead].empty())
+            pairLeads_.push_back(byte);
+    }
+}
+
+const std::vector<unsigned char>& DecoderReader::LostBefore(std::optional<char> next) const
+{
+    return lostBefore_[next ? Byte(*next) : 256];
+}
+
+ReadStep DecoderReader::ReadOne(std::string_view bytes) const
+{
+    const unsigned char lead = Byte(bytes[0]);
+    const char32_t single = table_->singles[lead];
+    if (single == ByteTable::kUnmapped)
+        return {kLost, 1};
+    if (single < ByteTable::kMalformed) {
+        const bool marked = !row_.extraSingles && IsExtraSingle(single, lead, table_->doubleByte);
+        return {marked ? kLost : single, 1};
+    }
+    if (bytes.size() < 2)
+        return {kLost, 1};
+    const unsigned char trail = Byte(bytes[1]);
+    const char32_t pair = table_->pairs[std::size_t{lead} << 8 | trail];
+    if (pair < ByteTable::kMalformed && (row_.userDefinedAsPrivateUse || !IsPrivateUse(pair)))
+        return {pair, 2};
+    if (pair == ByteTable::kMalformed)
+        return {kLost, trail < 0x80 && !row_.asciiTrailKept ? 2u : 1u};
+    return {kLost, row_.pairPerMark ? 2u : 1u};
+}
+
+std::u16string DecoderReader::Read(std::string_view bytes) const
+{
+    std::u16string text;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const ReadStep step = ReadOne(bytes.substr(i, 2));
+        if (step.c != kLost)
+            text += codepage::Utf16(step.c);
+        else if (row_.marksLoss)
+            text += u'\uFFFD';
+        i += step.length;
+    }
+    return text;
+}
+
+const std::string* DecoderReader::BytesOf(char32_t c) const
+{
+    const auto found = table_->bytesOf.find(c);
+    if (found == table_->bytesOf.end())
+        return nullptr;
+    // What the decoder would have lost cannot be what it read.
+    return ReadOne(found->second) == ReadStep{c, found->second.size()} ? &found->second : nullptr;
+}
+
+} // namespace quwei::repair
