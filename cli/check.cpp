@@ -110,12 +110,14 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
     std::uint64_t characters = 0;
     // The code of an input that could not be checked, which the others do not change.
     std::optional<int> code;
+    std::size_t unchecked = 0;
 
     for (std::size_t f = 0; f < names.size(); ++f) {
         const std::string& name = names[f];
         const FileInput file(name, standardInput);
         if (!file.Opened()) {
             code = CannotRead(err, name, errno);
+            ++unchecked;
             continue;
         }
         Position at{f, 1, 1};
@@ -134,6 +136,7 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
             code = NotValidUtf8(err, InputName(name), end.offset);
         else if (end.kind == codepage::Utf8End::Kind::ReadFailed)
             code = CannotRead(err, InputName(name), end.error);
+        unchecked += end.kind == codepage::Utf8End::Kind::Done ? 0 : 1;
     }
 
     std::uint64_t occurrences = 0;
@@ -143,11 +146,15 @@ int Check(std::span<const std::string> files, codepage::Charset charset, bool js
     }
     out.flush();
     err << "quwei: " << characters << (characters == 1 ? " character" : " characters") << " checked; ";
+    // What could not be read is not said to be held.
     if (findings.List().empty())
-        err << codepage::TitleOf(charset) << " holds every one\n";
+        err << codepage::TitleOf(charset) << " holds every one" << (unchecked > 0 ? " read" : "");
     else
         err << findings.List().size() << " distinct not in " << codepage::TitleOf(charset) << ", " << occurrences
-            << " in all\n";
+            << " in all";
+    if (unchecked > 0)
+        err << "; " << unchecked << (unchecked == 1 ? " input" : " inputs") << " not read through";
+    err << '\n';
     if (code)
         return *code;
     return findings.List().empty() ? kExitFilled : kExitNoCell;

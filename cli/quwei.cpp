@@ -188,12 +188,16 @@ CLI::Option* Options::Choice(const char* name, std::string& value, const std::ve
 
 CLI::Option* Options::Charset(codepage::Charset& charset, const std::string& help)
 {
-    return sub_.add_option("--charset", charset, help)
-        ->type_name("SET")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, codepage::Charset>{{"gb2312", codepage::Charset::Gb2312},
-                                                     {"cp936", codepage::Charset::Cp936}},
-            CLI::ignore_case));
+    // Refused as every other choice is refused, naming the sets, then mapped to the enum: CLI11
+    // runs the transform added last first.
+    const std::vector<std::pair<std::string, codepage::Charset>> sets{{"gb2312", codepage::Charset::Gb2312},
+                                                                      {"cp936", codepage::Charset::Cp936}};
+    std::vector<std::string> names;
+    for (const auto& set : sets)
+        names.push_back(set.first);
+    return OfKind(sub_.add_option("--charset", charset, help), "SET")
+        ->transform(CLI::Transformer(sets).description(""))
+        ->transform(CLI::IsMember(names, CLI::ignore_case));
 }
 
 void Require(CLI::Option* option) { option->required(); }

@@ -107,7 +107,7 @@ TEST(ExitCodes, EveryCodeOfReadmesTableIsGivenAndTheManPageListsTheSame)
 // ---- Each kind of failure: one code and one line, whichever command meets it.
 
 // check goes on to the files after one it could not read, and sums up what it read.
-const std::string kNothingChecked = "quwei: 0 characters checked; GB 2312 holds every one\n";
+const std::string kNothingChecked = "quwei: 0 characters checked; GB 2312 holds every one read; 1 input not read through\n";
 
 TEST(InputFailures, AnUnreadableInputGivesTheSameCodeAndLineInEveryCommand)
 {

@@ -594,7 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reject("TextAndCode", {"show", "啊", "--neima", "B0A1"}, kExitUsage,
          "quwei: --neima B0A1 and TEXT 啊 were both given: write quwei show --neima B0A1 and quwei show 啊 apart\n"),
         Reject("CheckUnknownCharset", {"check", "--charset", "big5"}, kExitUsage,
-               "--charset: Check big5 value in {cp936->1,gb2312->0} OR {1,0} FAILED\n" + kRunWithHelp),
+               "--charset: big5 not in {gb2312,cp936}\n" + kRunWithHelp),
         Reject("InvalidUtf8", {"show", "\xE5\x95"}, kExitUsage,
                "quwei: TEXT is not valid UTF-8 at byte 1 (counted from 1)\n"),
         Reject("QuweiRow95", {"show", "--quwei", "9501"}, kExitNoCell,

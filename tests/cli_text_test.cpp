@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"InvalidUtf8", {"check"}, "丂\n\xFF丂", kExitUsage,
          "-:1:1: 丂 U+4E02, once: a GBK-only character, code page 936 bytes 81 40\n",
          "quwei: standard input is not valid UTF-8 at byte 5 (counted from 1)\n"
-         "quwei: 2 characters checked; 1 distinct not in GB 2312, 1 in all\n"},
+         "quwei: 2 characters checked; 1 distinct not in GB 2312, 1 in all; 1 input not read through\n"},
     }),
     testing_support::ByName{});
 
@@ -168,7 +168,7 @@ TEST_F(CheckFiles, AFileThatCannotBeReadIsNamedAndTheOthersAreStillChecked)
     EXPECT_EQ(result.err, "quwei: cannot read " + missing + ": No such file or directory\n"
                           "quwei: " + bad + " is not valid UTF-8 at byte 3 (counted from 1)\n"
                           "quwei: cannot read " + folder + ": Is a directory\n"
-                          "quwei: 3 characters checked; 1 distinct not in GB 2312, 1 in all\n");
+                          "quwei: 3 characters checked; 1 distinct not in GB 2312, 1 in all; 3 inputs not read through\n");
 }
 
 TEST_F(CheckFiles, JsonLinesCarryTheirKeys)
