@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 
 #include <unicode/utf16.h>
 
@@ -22,13 +23,17 @@ constexpr int kNoByte = -1; // in a state, where it holds no byte
 // end alike the best stays best whatever follows.
 constexpr std::size_t kBeam = 16;
 constexpr std::size_t kAlike = 2;
-// The readings of one character from one place: more than a character with two lost bytes has.
+// The readings of one character from one place: those of two lost bytes within a character.
 // Past it the rest are not weighed, so that the work at each byte stays bounded.
-constexpr std::size_t kMostReadings = 8192;
+constexpr std::size_t kMostReadings = 4096;
+// The readings weighed at one place, past those of its best reading so far.
+constexpr std::size_t kMostWeighed = 4096;
 constexpr std::size_t kAlternatives = 3;
 // How much of the text before a character the model is shown; a closing sign looks this far
 // back for the sign that opened it.
 constexpr std::size_t kContext = 64;
+// Past this many nodes of readings more than were read on from, the rest are dropped.
+constexpr std::size_t kMostNodes = 1 << 16;
 constexpr std::size_t kNoNode = std::numeric_limits<std::size_t>::max();
 
 bool IsContinuation(int byte) { return byte >= 0x80 && byte < 0xC0; }
@@ -231,11 +236,13 @@ public:
     // The best reading of the whole line, as its characters in order; nothing when none reads as it.
     std::vector<std::size_t> Best()
     {
-        std::vector<std::vector<Candidate>> places(elements_.size() + 1);
+        // A character reaches at most one element a byte past its place.
+        std::array<std::vector<Candidate>, 5> places;
         places[0].push_back({kNoNode, {}, 0});
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
-            const std::vector<std::size_t> kept = Keep(places[place]);
-            std::vector<Candidate>().swap(places[place]);
+            std::vector<Candidate>& here = places[place % places.size()];
+            const std::vector<std::size_t> kept = Keep(here);
+            here.clear();
             if (place == elements_.size()) {
                 for (const std::size_t node : kept) {
                     if (nodes_[node].reading.to.pairLead == kNoByte)
@@ -243,13 +250,23 @@ public:
                 }
                 return {};
             }
+            // The best readings so far go on first; where their characters have many readings, as
+            // where a character lost two bytes, the worse of them do not.
+            std::vector<std::pair<State, std::vector<Reading>>> from;
+            std::size_t weighed = 0;
             for (const std::size_t node : kept) {
+                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, from);
+                if (weighed > 0 && weighed + readings.size() > kMostWeighed)
+                    break;
+                weighed += readings.size();
                 const std::u32string before = Before(node);
-                for (const Reading& reading : readings_.From(nodes_[node].reading.to)) {
+                for (const Reading& reading : readings) {
                     const double cost = costs_[node] + Cost(reading, before);
-                    places[reading.to.element].push_back({node, reading, cost});
+                    places[reading.to.element % places.size()].push_back({node, reading, cost});
                 }
             }
+            if (nodes_.size() > compactAt_)
+                Compact(places);
         }
         return {};
     }
@@ -276,13 +293,13 @@ public:
                 cost += Cost(next->reading, before + reading.c);
             others.emplace_back(cost, reading.c);
         }
-        std::ranges::sort(others);
+        // Enough of the best for the few alternatives, some of them alike.
+        const auto enough = others.begin() + static_cast<std::ptrdiff_t>(std::min(others.size(), 4 * kAlternatives));
+        std::partial_sort(others.begin(), enough, others.end());
         std::vector<char32_t> alternatives;
-        for (const auto& [cost, c] : others) {
-            if (alternatives.size() == kAlternatives)
-                break;
-            if (std::ranges::find(alternatives, c) == alternatives.end())
-                alternatives.push_back(c);
+        for (auto other = others.begin(); other != enough && alternatives.size() < kAlternatives; ++other) {
+            if (std::ranges::find(alternatives, other->second) == alternatives.end())
+                alternatives.push_back(other->second);
         }
         return alternatives;
     }
@@ -293,6 +310,7 @@ private:
     Form form_;
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
+    std::size_t compactAt_ = kMostNodes;
 
     // The text of the reading that ends at the node, its last kContext characters.
     std::u32string Before(std::size_t node) const
@@ -325,11 +343,14 @@ private:
     // that end alike, kept as nodes.
     std::vector<std::size_t> Keep(std::vector<Candidate>& candidates)
     {
-        std::ranges::sort(candidates, {}, &Candidate::cost);
         std::vector<std::size_t> kept;
-        for (const Candidate& candidate : candidates) {
-            if (kept.size() == kBeam)
-                break;
+        std::size_t sorted = 0;
+        for (std::size_t i = 0; i < candidates.size() && kept.size() < kBeam; ++i) {
+            if (i == sorted) {
+                sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * kBeam));
+                SortUpTo(candidates, i, sorted);
+            }
+            const Candidate& candidate = candidates[i];
             if (candidate.parent == kNoNode) {
                 kept.push_back(0);
                 continue;
@@ -345,6 +366,55 @@ private:
             costs_.push_back(candidate.cost);
         }
         return kept;
+    }
+
+    // The readings from the state, made once for each state of a place.
+    const std::vector<Reading>& ReadingsFrom(const State& state, std::vector<std::pair<State, std::vector<Reading>>>& made) const
+    {
+        const auto found = std::ranges::find(made, state, &std::pair<State, std::vector<Reading>>::first);
+        if (found != made.end())
+            return found->second;
+        return made.emplace_back(state, readings_.From(state)).second;
+    }
+
+    // Puts the candidates from `from` to `to` in order of cost, each cheaper than those after `to`.
+    static void SortUpTo(std::vector<Candidate>& candidates, std::size_t from, std::size_t to)
+    {
+        const auto begin = candidates.begin();
+        const auto byCost = [](const Candidate& one, const Candidate& other) { return one.cost < other.cost; };
+        std::nth_element(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
+                         candidates.end(), byCost);
+        std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to), byCost);
+    }
+
+    // Drops the nodes that no candidate still reads on from, so that a long line holds one path
+    // and the beam's last few places.
+    void Compact(std::span<std::vector<Candidate>> places)
+    {
+        std::vector<std::size_t> moved(nodes_.size(), kNoNode);
+        moved[0] = 0;
+        for (const std::vector<Candidate>& candidates : places) {
+            for (const Candidate& candidate : candidates) {
+                for (std::size_t node = candidate.parent; moved[node] == kNoNode; node = nodes_[node].parent)
+                    moved[node] = 0;
+            }
+        }
+        std::size_t kept = 1;
+        for (std::size_t node = 1; node < nodes_.size(); ++node) {
+            if (moved[node] == kNoNode)
+                continue;
+            moved[node] = kept;
+            nodes_[kept] = nodes_[node];
+            nodes_[kept].parent = moved[nodes_[node].parent];
+            costs_[kept++] = costs_[node];
+        }
+        nodes_.resize(kept);
+        costs_.resize(kept);
+        compactAt_ = 2 * kept + kMostNodes;
+        for (std::vector<Candidate>& candidates : places) {
+            for (Candidate& candidate : candidates)
+                candidate.parent = moved[candidate.parent];
+        }
     }
 
     std::vector<std::size_t> Path(std::size_t node) const
