@@ -73,7 +73,12 @@ int main(int argc, char** argv)
     const std::string corpus = argv[1];
     const std::vector<std::u16string> lines = quwei::testing_support::CorpusLines(corpus);
     const quwei::testing_support::Accuracy accuracy = quwei::testing_support::Measure(lines, 7, 97);
-    const quwei::testing_support::LossyAccuracy lossy = quwei::testing_support::MeasureLossy(corpus, 1);
+    using quwei::codepage::Encoding;
+    quwei::testing_support::LossyAccuracy lossy =
+        quwei::testing_support::MeasureLossy(corpus, 1, {Encoding::Gbk, Encoding::ShiftJis});
+    // Big5 loses a byte in nearly every character, so that each takes the search a hundred readings
+    // or more: every tenth line, apart from the figures by length and the speed.
+    lossy.byChain.merge(quwei::testing_support::MeasureLossy(corpus, 10, {Encoding::Big5}).byChain);
 
     const std::string clean = CleanTextFile(corpus);
     const std::vector<quwei::bench::Medians> medians = quwei::bench::Alternate(

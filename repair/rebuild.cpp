@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include "codepage/utf8.h"
 #include "repair/text_model.h"
@@ -15,85 +15,187 @@ namespace quwei::repair {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr int kMark = -1; // an element of a line's bytes that a mark stands for
-// A run of lost bytes that UTF-8 and the decoder leave more readings of than this, or that takes
-// more steps of the search to read, is given up on: its characters stay lost.
-constexpr std::size_t kMostFills = 20000;
-constexpr std::size_t kMostSteps = 20000;
+constexpr int kMark = -1;   // an element of a line's bytes that a mark stands for
+constexpr int kNoByte = -1; // in a state, where it holds no byte
+// The search keeps this many of the best readings of the line so far at each place, apart from
+// those that end alike (the same last characters and the same bytes pending), of which it keeps
+// the best alone: the model weighs a character by its neighbour before it, so of readings that
+// end alike the best stays best whatever follows.
+constexpr std::size_t kBeam = 16;
+constexpr std::size_t kAlike = 2;
+// The readings of one character from one place: those of two lost bytes within a character.
+// Past it the rest are not weighed, so that the work at each byte stays bounded.
+constexpr std::size_t kMostReadings = 4096;
+// The readings weighed at one place, past those of its best reading so far.
+constexpr std::size_t kMostWeighed = 4096;
 constexpr std::size_t kAlternatives = 3;
-// How far back a closing sign looks for the sign that opened it.
+// How much of the text before a character the model is shown; a closing sign looks this far
+// back for the sign that opened it.
 constexpr std::size_t kContext = 64;
+// Past this many nodes of readings more than were read on from, the rest are dropped.
+constexpr std::size_t kMostNodes = 1 << 16;
+constexpr std::size_t kNoNode = std::numeric_limits<std::size_t>::max();
 
 bool IsContinuation(int byte) { return byte >= 0x80 && byte < 0xC0; }
 bool IsLead(int byte) { return byte >= 0xC2 && byte <= 0xF4; }
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+std::size_t LengthOf(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
-// Whether the bytes are well-formed UTF-8 so far: every sequence complete or still completable.
-bool Utf8SoFar(std::string_view bytes)
+// Whether `byte` may stand at `index` (from 1) of the UTF-8 sequence that `lead` starts.
+bool FitsAfter(unsigned char lead, std::size_t index, int byte)
 {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = Byte(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (!IsLead(lead))
-            return false;
-        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k) {
-            const unsigned char next = Byte(bytes[i + k]);
-            const bool valid = k > 1 ? IsContinuation(next)
-                               : lead == 0xE0 ? next >= 0xA0 && next < 0xC0
-                               : lead == 0xED ? next >= 0x80 && next < 0xA0
-                               : lead == 0xF0 ? next >= 0x90 && next < 0xC0
-                               : lead == 0xF4 ? next >= 0x80 && next < 0x90
-                                              : IsContinuation(next);
-            if (!valid)
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-// Whether `next` may follow bytes that are well-formed UTF-8 so far.
-bool MayFollow(std::string_view bytes, unsigned char next)
-{
-    std::size_t back = 0;
-    while (back < bytes.size() && back < 3 && IsContinuation(Byte(bytes[bytes.size() - 1 - back])))
-        ++back;
-    const unsigned char lead = back < bytes.size() ? Byte(bytes[bytes.size() - 1 - back]) : 0;
-    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (back + 1 >= length)
-        return next < 0x80 || IsLead(next);
-    if (back > 0)
-        return IsContinuation(next);
+    if (index > 1)
+        return IsContinuation(byte);
     switch (lead) {
     case 0xE0:
-        return next >= 0xA0 && next < 0xC0;
+        return byte >= 0xA0 && byte < 0xC0;
     case 0xED:
-        return next >= 0x80 && next < 0xA0;
+        return byte >= 0x80 && byte < 0xA0;
     case 0xF0:
-        return next >= 0x90 && next < 0xC0;
+        return byte >= 0x90 && byte < 0xC0;
     case 0xF4:
-        return next >= 0x80 && next < 0x90;
+        return byte >= 0x80 && byte < 0x90;
     default:
-        return IsContinuation(next);
+        return IsContinuation(byte);
     }
 }
 
-bool CompleteUtf8(std::string_view bytes)
+// Where the search stands between two characters of the line.
+struct State {
+    std::size_t element = 0; // the next element of the line's bytes to read
+    // The lead of a lost pair whose trail is the next byte: chosen with the character that holds it,
+    // so that the model weighs it.
+    int pairLead = kNoByte;
+    // A byte lost alone just before a mark: the decoder lost it alone only if the byte that mark
+    // stands for lets it.
+    int pending = kNoByte;
+    bool operator==(const State&) const = default;
+};
+
+// One character the bytes from a state may be read as, and where that leaves the search.
+struct Reading {
+    State to;
+    std::array<char, 4> bytes{};
+    std::size_t length = 0;
+    bool touched = false; // holding a lost byte
+    char32_t c = 0;
+};
+
+// The characters that UTF-8 and the decoder allow from each state of a line's bytes.
+class Readings {
+public:
+    Readings(const DecoderReader& reader, const std::vector<int>& elements) : reader_(reader), elements_(elements) {}
+
+    // At most kMostReadings of them.
+    std::vector<Reading> From(const State& from) const
+    {
+        std::vector<Reading> readings;
+        Reading reading;
+        reading.to = from;
+        Extend(reading, readings);
+        return readings;
+    }
+
+    // Whether the byte read next may be `next`, where the search stands at `to`.
+    bool Accepts(const State& to, int next) const
+    {
+        return (to.pending == kNoByte || Loses(to.pending, next, 1)) && (to.pairLead == kNoByte || Loses(to.pairLead, next, 2));
+    }
+
+private:
+    const DecoderReader& reader_;
+    const std::vector<int>& elements_;
+
+    static bool Fits(const Reading& reading, int byte)
+    {
+        return reading.length == 0 ? byte < 0x80 || IsLead(byte)
+                                   : FitsAfter(Byte(reading.bytes[0]), reading.length, byte);
+    }
+
+    // Whether the decoder loses `length` bytes at `first`, with `second` after it.
+    bool Loses(int first, int second, std::size_t length) const
+    {
+        const std::array<char, 2> bytes{static_cast<char>(first), static_cast<char>(second)};
+        return reader_.ReadOne(std::string_view(bytes.data(), 2)) == ReadStep{kLost, length};
+    }
+
+    bool PendingHolds(const State& at, int byte) const { return at.pending == kNoByte || Loses(at.pending, byte, 1); }
+
+    void Extend(Reading& reading, std::vector<Reading>& readings) const
+    {
+        if (readings.size() >= kMostReadings)
+            return;
+        if (reading.length > 0 && reading.length == LengthOf(Byte(reading.bytes[0]))) {
+            int32_t i = 0;
+            reading.c = static_cast<char32_t>(
+                codepage::NextCharacter(reading.bytes.data(), i, static_cast<int32_t>(reading.length)));
+            readings.push_back(reading);
+            return;
+        }
+        const State at = reading.to;
+        if (at.pairLead != kNoByte) {
+            for (const unsigned char trail : reader_.LostTrails(static_cast<unsigned char>(at.pairLead)))
+                Take(reading, {at.element, kNoByte, kNoByte}, trail, true, readings);
+            return;
+        }
+        if (at.element == elements_.size())
+            return;
+        const int here = elements_[at.element];
+        const std::size_t next = at.element + 1;
+        if (here != kMark) {
+            if (PendingHolds(at, here))
+                Take(reading, {next, kNoByte, kNoByte}, here, false, readings);
+            return;
+        }
+        // A byte lost alone is one the decoder loses before what follows, when that is known.
+        const bool markNext = next < elements_.size() && elements_[next] == kMark;
+        const std::vector<unsigned char>& alone =
+            markNext ? reader_.AnyByte()
+                     : reader_.LostBefore(next == elements_.size() ? std::nullopt
+                                                                   : std::optional(static_cast<char>(elements_[next])));
+        for (const unsigned char byte : alone) {
+            if (Fits(reading, byte) && PendingHolds(at, byte))
+                Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, readings);
+        }
+        for (const unsigned char lead : reader_.PairLeads()) {
+            if (PendingHolds(at, lead))
+                Take(reading, {next, lead, kNoByte}, lead, true, readings);
+        }
+    }
+
+    void Take(const Reading& reading, const State& to, int byte, bool lost, std::vector<Reading>& readings) const
+    {
+        if (!Fits(reading, byte))
+            return;
+        Reading longer = reading;
+        longer.bytes[longer.length++] = static_cast<char>(byte);
+        longer.touched = reading.touched || lost;
+        longer.to = to;
+        Extend(longer, readings);
+    }
+};
+
+// A reading of the line up to a place: its last character and the reading before it.
+struct Node {
+    std::size_t parent = kNoNode;
+    Reading reading;
+    std::array<char32_t, kAlike> recent{}; // its last characters, the latest first
+};
+
+// A reading of one more character, weighed but not yet kept.
+struct Candidate {
+    std::size_t parent;
+    Reading reading;
+    double cost;
+};
+
+// The form most of the hanzi of the text are written in.
+Form FormOfText(std::u32string_view text)
 {
-    if (!Utf8SoFar(bytes))
-        return false;
-    std::size_t back = 0;
-    while (back < bytes.size() && back < 3 && IsContinuation(Byte(bytes[bytes.size() - 1 - back])))
-        ++back;
-    if (back == bytes.size())
-        return back == 0;
-    const unsigned char lead = Byte(bytes[bytes.size() - 1 - back]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return length == back + 1;
+    int balance = 0;
+    for (const char32_t c : text)
+        balance += static_cast<int>(FormOf(c));
+    return balance > 0 ? Form::Simplified : balance < 0 ? Form::Traditional : Form::Either;
 }
 
 std::u32string Utf32(std::string_view utf8)
@@ -107,199 +209,223 @@ std::u32string Utf32(std::string_view utf8)
     return text;
 }
 
-// A run of marks and the known bytes about them that the characters they were in may reach.
-struct Group {
-    std::size_t start;
-    std::size_t end;
-};
-
-// One way to fill a group's marks: the group's bytes and which of them were lost.
-struct Fill {
-    std::string bytes;
-    std::vector<bool> lost;
-    std::u32string text;          // of the bytes
-    std::vector<bool> touched;    // of the characters: those holding a lost byte
-    double cost = 0;
-};
+// The characters of the runs of known bytes between the marks.
+std::u32string KnownText(const std::vector<int>& elements)
+{
+    std::u32string text;
+    std::string run;
+    for (const int element : elements) {
+        if (element != kMark) {
+            run += static_cast<char>(element);
+            continue;
+        }
+        text += Utf32(run);
+        run.clear();
+    }
+    return text + Utf32(run);
+}
 
 class Search {
 public:
     Search(const DecoderReader& reader, const std::vector<int>& elements)
-        : reader_(reader), elements_(elements) {}
-
-    std::vector<Group> Groups() const
+        : readings_(reader, elements), elements_(elements), form_(FormOfText(KnownText(elements)))
     {
-        std::vector<Group> groups;
-        for (std::size_t i = 0; i < elements_.size(); ++i) {
-            if (elements_[i] != kMark)
-                continue;
-            std::size_t start = i;
-            for (std::size_t back = 0; back < 3 && start > 0 && IsContinuation(elements_[start - 1]); ++back)
-                --start;
-            if (start > 0 && IsLead(elements_[start - 1]))
-                --start;
-            std::size_t end = i + 1;
-            for (std::size_t ahead = 0; ahead < 3 && end < elements_.size() && IsContinuation(elements_[end]); ++ahead)
-                ++end;
-            if (!groups.empty() && start <= groups.back().end)
-                groups.back().end = std::max(groups.back().end, end);
-            else
-                groups.push_back({start, end});
-        }
-        return groups;
+        nodes_.push_back({});
     }
 
-    // Every fill of the group; nothing when there are more than kMostFills or the search takes
-    // more than kMostSteps.
-    std::optional<std::vector<Fill>> Fills(const Group& group)
+    // The best reading of the whole line, as its characters in order; nothing when none reads as it.
+    std::vector<std::size_t> Best()
     {
-        group_ = group;
-        fills_.clear();
-        steps_ = 0;
-        Fill fill;
-        if (!Extend(group.start, fill))
-            return std::nullopt;
-        return std::move(fills_);
+        // A character reaches at most one element a byte past its place.
+        std::array<std::vector<Candidate>, 5> places;
+        places[0].push_back({kNoNode, {}, 0});
+        for (std::size_t place = 0; place <= elements_.size(); ++place) {
+            std::vector<Candidate>& here = places[place % places.size()];
+            const std::vector<std::size_t> kept = Keep(here);
+            here.clear();
+            if (place == elements_.size()) {
+                for (const std::size_t node : kept) {
+                    if (nodes_[node].reading.to.pairLead == kNoByte)
+                        return Path(node);
+                }
+                return {};
+            }
+            // The best readings so far go on first; where their characters have many readings, as
+            // where a character lost two bytes, the worse of them do not.
+            std::vector<std::pair<State, std::vector<Reading>>> from;
+            std::size_t weighed = 0;
+            for (const std::size_t node : kept) {
+                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, from);
+                if (weighed > 0 && weighed + readings.size() > kMostWeighed)
+                    break;
+                weighed += readings.size();
+                const std::u32string before = Before(node);
+                for (const Reading& reading : readings) {
+                    const double cost = costs_[node] + Cost(reading, before);
+                    places[reading.to.element % places.size()].push_back({node, reading, cost});
+                }
+            }
+            if (nodes_.size() > compactAt_)
+                Compact(places);
+        }
+        return {};
+    }
+
+    const Node& At(std::size_t node) const { return nodes_[node]; }
+    double CostOf(std::size_t node) const { return costs_[node]; }
+
+    // The next characters that could stand in the place of the path's character at `index`,
+    // between the characters beside it as they were read, best first.
+    std::vector<char32_t> Alternatives(const std::vector<std::size_t>& path, std::size_t index) const
+    {
+        const Node& node = nodes_[path[index]];
+        const Node* next = index + 1 < path.size() ? &nodes_[path[index + 1]] : nullptr;
+        const std::u32string before = Before(node.parent);
+        std::vector<std::pair<double, char32_t>> others;
+        for (const Reading& reading : readings_.From(nodes_[node.parent].reading.to)) {
+            const bool pairOpen = reading.to.pairLead != kNoByte;
+            if (reading.c == node.reading.c || reading.to.element != node.reading.to.element ||
+                pairOpen != (node.reading.to.pairLead != kNoByte) ||
+                (next && !readings_.Accepts(reading.to, Byte(next->reading.bytes[0]))))
+                continue;
+            double cost = Cost(reading, before);
+            if (next)
+                cost += Cost(next->reading, before + reading.c);
+            others.emplace_back(cost, reading.c);
+        }
+        // Enough of the best for the few alternatives, some of them alike.
+        const auto enough = others.begin() + static_cast<std::ptrdiff_t>(std::min(others.size(), 4 * kAlternatives));
+        std::partial_sort(others.begin(), enough, others.end());
+        std::vector<char32_t> alternatives;
+        for (auto other = others.begin(); other != enough && alternatives.size() < kAlternatives; ++other) {
+            if (std::ranges::find(alternatives, other->second) == alternatives.end())
+                alternatives.push_back(other->second);
+        }
+        return alternatives;
     }
 
 private:
-    const DecoderReader& reader_;
+    Readings readings_;
     const std::vector<int>& elements_;
-    Group group_{};
-    std::vector<Fill> fills_;
-    std::size_t steps_ = 0;
-    // Where each mark of the fill being built starts and how many bytes it holds.
-    std::vector<std::pair<std::size_t, std::size_t>> marks_;
+    Form form_;
+    std::vector<Node> nodes_;
+    std::vector<double> costs_{0};
+    std::size_t compactAt_ = kMostNodes;
 
-    // Whether the decoder, at the mark that ends the bytes so far (with `next` after it, if any),
-    // would have lost just those bytes.
-    bool LosesMark(const Fill& fill, std::size_t at, std::size_t length, std::optional<char> next) const
+    // The text of the reading that ends at the node, its last kContext characters.
+    std::u32string Before(std::size_t node) const
     {
-        std::array<char, 3> bytes{};
-        std::copy_n(fill.bytes.begin() + static_cast<std::ptrdiff_t>(at), length, bytes.begin());
-        if (next)
-            bytes[length] = *next;
-        return reader_.ReadOne(std::string_view(bytes.data(), length + (next ? 1 : 0))) == ReadStep{kLost, length};
+        std::u32string text;
+        for (; node != 0 && text.size() < kContext; node = nodes_[node].parent)
+            text.push_back(nodes_[node].reading.c);
+        std::ranges::reverse(text);
+        return text;
     }
 
-    // Whether a mark just before `element` is lost as it was filled, with the byte at `element`
-    // (or what follows the group) after it.
-    bool PendingMarkHolds(std::size_t element, const Fill& fill, std::optional<char> next) const
+    double Cost(const Reading& reading, const std::u32string& before) const
     {
-        if (element == 0 || elements_[element - 1] != kMark || marks_.empty())
-            return true;
-        const auto [at, length] = marks_.back();
-        return LosesMark(fill, at, length, next);
+        const Form of = FormOf(reading.c);
+        const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
+        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place) +
+               (of != Form::Either && form_ != Form::Either && of != form_ ? kOtherForm : 0);
     }
 
-    bool Extend(std::size_t element, Fill& fill)
+    std::array<char32_t, kAlike> RecentOf(const Candidate& candidate) const
     {
-        if (++steps_ > kMostSteps)
-            return false;
-        if (element == group_.end) {
-            const std::optional<char> next = element < elements_.size() && elements_[element] != kMark
-                                                 ? std::optional(static_cast<char>(elements_[element]))
-                                                 : std::nullopt;
-            if (PendingMarkHolds(element, fill, next) && CompleteUtf8(fill.bytes))
-                fills_.push_back(fill);
-            return fills_.size() <= kMostFills;
-        }
-        if (elements_[element] != kMark) {
-            const char byte = static_cast<char>(elements_[element]);
-            if (!PendingMarkHolds(element, fill, byte))
-                return true;
-            return Append(element, fill, std::string(1, byte), false);
-        }
-        // A byte lost alone is one the decoder loses before what follows, when that is known.
-        const std::size_t next = element + 1;
-        const bool nextKnown = next == elements_.size() || elements_[next] != kMark;
-        const std::vector<unsigned char>& alone =
-            !nextKnown ? reader_.AnyByte()
-                       : reader_.LostBefore(next == elements_.size() ? std::nullopt
-                                                                     : std::optional(static_cast<char>(elements_[next])));
-        for (const unsigned char first : alone) {
-            if (MayFollow(fill.bytes, first) && PendingMarkHolds(element, fill, static_cast<char>(first)) &&
-                !AppendMark(element, fill, std::string(1, static_cast<char>(first))))
-                return false;
-        }
-        for (const unsigned char first : reader_.PairLeads()) {
-            if (!MayFollow(fill.bytes, first) || !PendingMarkHolds(element, fill, static_cast<char>(first)))
+        std::array<char32_t, kAlike> recent{};
+        recent[0] = candidate.reading.c;
+        if (candidate.parent != kNoNode)
+            std::copy_n(nodes_[candidate.parent].recent.begin(), kAlike - 1, recent.begin() + 1);
+        return recent;
+    }
+
+    // The best of the candidates that end at one place, kBeam of them at most and one of those
+    // that end alike, kept as nodes.
+    std::vector<std::size_t> Keep(std::vector<Candidate>& candidates)
+    {
+        std::vector<std::size_t> kept;
+        std::size_t sorted = 0;
+        for (std::size_t i = 0; i < candidates.size() && kept.size() < kBeam; ++i) {
+            if (i == sorted) {
+                sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * kBeam));
+                SortUpTo(candidates, i, sorted);
+            }
+            const Candidate& candidate = candidates[i];
+            if (candidate.parent == kNoNode) {
+                kept.push_back(0);
                 continue;
-            for (const unsigned char second : reader_.LostTrails(first)) {
-                if (!AppendMark(element, fill, std::string{static_cast<char>(first), static_cast<char>(second)}))
-                    return false;
+            }
+            const std::array<char32_t, kAlike> recent = RecentOf(candidate);
+            const bool alike = std::ranges::any_of(kept, [&](std::size_t node) {
+                return nodes_[node].recent == recent && nodes_[node].reading.to == candidate.reading.to;
+            });
+            if (alike)
+                continue;
+            kept.push_back(nodes_.size());
+            nodes_.push_back({candidate.parent, candidate.reading, recent});
+            costs_.push_back(candidate.cost);
+        }
+        return kept;
+    }
+
+    // The readings from the state, made once for each state of a place.
+    const std::vector<Reading>& ReadingsFrom(const State& state, std::vector<std::pair<State, std::vector<Reading>>>& made) const
+    {
+        const auto found = std::ranges::find(made, state, &std::pair<State, std::vector<Reading>>::first);
+        if (found != made.end())
+            return found->second;
+        return made.emplace_back(state, readings_.From(state)).second;
+    }
+
+    // Puts the candidates from `from` to `to` in order of cost, each cheaper than those after `to`.
+    static void SortUpTo(std::vector<Candidate>& candidates, std::size_t from, std::size_t to)
+    {
+        const auto begin = candidates.begin();
+        const auto byCost = [](const Candidate& one, const Candidate& other) { return one.cost < other.cost; };
+        std::nth_element(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
+                         candidates.end(), byCost);
+        std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to), byCost);
+    }
+
+    // Drops the nodes that no candidate still reads on from, so that a long line holds one path
+    // and the beam's last few places.
+    void Compact(std::span<std::vector<Candidate>> places)
+    {
+        std::vector<std::size_t> moved(nodes_.size(), kNoNode);
+        moved[0] = 0;
+        for (const std::vector<Candidate>& candidates : places) {
+            for (const Candidate& candidate : candidates) {
+                for (std::size_t node = candidate.parent; moved[node] == kNoNode; node = nodes_[node].parent)
+                    moved[node] = 0;
             }
         }
-        return true;
-    }
-
-    bool AppendMark(std::size_t element, Fill& fill, const std::string& bytes)
-    {
-        marks_.emplace_back(fill.bytes.size(), bytes.size());
-        const bool more = Append(element, fill, bytes, true);
-        marks_.pop_back();
-        return more;
-    }
-
-    bool Append(std::size_t element, Fill& fill, const std::string& bytes, bool lost)
-    {
-        const std::size_t had = fill.bytes.size();
-        fill.bytes += bytes;
-        bool more = true;
-        // A pair's mark is checked whole here; a single byte's once the byte after it is known.
-        const bool pairHolds = !lost || bytes.size() == 1 || LosesMark(fill, had, bytes.size(), std::nullopt);
-        bool valid = pairHolds;
-        for (std::size_t i = had; i < fill.bytes.size() && valid; ++i)
-            valid = MayFollow(std::string_view(fill.bytes).substr(0, i), Byte(fill.bytes[i]));
-        if (valid) {
-            fill.lost.resize(fill.bytes.size(), lost);
-            more = Extend(element + 1, fill);
+        std::size_t kept = 1;
+        for (std::size_t node = 1; node < nodes_.size(); ++node) {
+            if (moved[node] == kNoNode)
+                continue;
+            moved[node] = kept;
+            nodes_[kept] = nodes_[node];
+            nodes_[kept].parent = moved[nodes_[node].parent];
+            costs_[kept++] = costs_[node];
         }
-        fill.bytes.resize(had);
-        fill.lost.resize(had);
-        return more;
+        nodes_.resize(kept);
+        costs_.resize(kept);
+        compactAt_ = 2 * kept + kMostNodes;
+        for (std::vector<Candidate>& candidates : places) {
+            for (Candidate& candidate : candidates)
+                candidate.parent = moved[candidate.parent];
+        }
+    }
+
+    std::vector<std::size_t> Path(std::size_t node) const
+    {
+        std::vector<std::size_t> path;
+        for (; node != 0; node = nodes_[node].parent)
+            path.push_back(node);
+        std::ranges::reverse(path);
+        return path;
     }
 };
-
-// The characters of the fill, and which of them hold a lost byte.
-void Characters(Fill& fill)
-{
-    const auto length = static_cast<int32_t>(fill.bytes.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        const UChar32 c = codepage::NextCharacter(fill.bytes.data(), i, length);
-        fill.text.push_back(static_cast<char32_t>(c));
-        fill.touched.push_back(std::any_of(fill.lost.begin() + start, fill.lost.begin() + i, [](bool b) { return b; }));
-    }
-}
-
-// The form most of the hanzi of the text are written in.
-Form FormOfText(std::u32string_view text)
-{
-    int balance = 0;
-    for (const char32_t c : text)
-        balance += static_cast<int>(FormOf(c));
-    return balance > 0 ? Form::Simplified : balance < 0 ? Form::Traditional : Form::Either;
-}
-
-// The cost of the fill's characters beside the text before them and the character after (none
-// where the line ends, when `endsLine`), in a line written in `form`.
-double CostOf(const Fill& fill, const std::u32string& before, char32_t after, bool endsLine, Form form)
-{
-    std::u32string context = before.substr(before.size() - std::min(before.size(), kContext));
-    double cost = 0;
-    for (std::size_t i = 0; i < fill.text.size(); ++i) {
-        const char32_t c = fill.text[i];
-        const Form of = FormOf(c);
-        const Place place{before.empty() && i == 0, endsLine && i + 1 == fill.text.size()};
-        cost += CostAfter(context.empty() ? 0 : context.back(), c, context, place) +
-                (of != Form::Either && form != Form::Either && of != form ? kOtherForm : 0);
-        context.push_back(c);
-    }
-    if (after != 0)
-        cost += CostAfter(context.back(), after, context);
-    return cost;
-}
 
 std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16string_view line)
 {
@@ -320,106 +446,33 @@ std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16st
     return elements;
 }
 
-std::string KnownBytes(const std::vector<int>& elements, std::size_t from, std::size_t to)
-{
-    std::string bytes;
-    for (std::size_t i = from; i < to; ++i)
-        bytes += static_cast<char>(elements[i]);
-    return bytes;
-}
-
-// The first character of the known bytes from `at`; none where a mark or the end comes first.
-char32_t CharacterAt(const std::vector<int>& elements, std::size_t at)
-{
-    std::string bytes;
-    for (std::size_t i = at; i < elements.size() && i < at + 4 && elements[i] != kMark; ++i)
-        bytes += static_cast<char>(elements[i]);
-    const std::u32string text = Utf32(bytes);
-    return text.empty() ? 0 : text.front();
-}
-
-std::vector<char32_t> AlternativesAt(std::span<const Fill> others, const Fill& best, std::size_t index)
-{
-    std::vector<char32_t> alternatives;
-    for (const Fill& other : others) {
-        if (other.text.size() != best.text.size())
-            continue;
-        const char32_t c = other.text[index];
-        if (c != best.text[index] && std::ranges::find(alternatives, c) == alternatives.end())
-            alternatives.push_back(c);
-        if (alternatives.size() == kAlternatives)
-            break;
-    }
-    return alternatives;
-}
-
-std::u16string Utf16(const std::u32string& text)
-{
-    std::u16string units;
-    for (const char32_t c : text)
-        units += codepage::Utf16(c);
-    return units;
-}
-
 } // namespace
 
 std::optional<Rebuilding> RebuildUtf8(const DecoderReader& reader, std::u16string_view line, Guess guess)
 {
     const std::optional<std::vector<int>> elements = Elements(reader, line);
-    if (!elements)
+    // Marks with nothing known of the characters about them, but ASCII, leave the model nothing
+    // to weigh but how common a character is: no rebuilding.
+    if (!elements || std::ranges::find(*elements, kMark) == elements->end() ||
+        std::ranges::none_of(*elements, [](int element) { return element >= 0x80; }))
         return std::nullopt;
     Search search(reader, *elements);
-    const std::vector<Group> groups = search.Groups();
-    if (groups.empty())
+    const std::vector<std::size_t> path = search.Best();
+    if (path.empty())
         return std::nullopt;
-    std::u32string outside;
-    for (std::size_t i = 0, from = 0; i <= groups.size(); ++i) {
-        outside += Utf32(KnownBytes(*elements, from, i < groups.size() ? groups[i].start : elements->size()));
-        from = i < groups.size() ? groups[i].end : from;
-    }
-    const Form form = FormOfText(outside);
     Rebuilding rebuilding;
     std::string bytes;
-    std::u32string text;
-    std::size_t done = 0;
-    for (const Group& group : groups) {
-        const std::string known = KnownBytes(*elements, done, group.start);
-        if (!CompleteUtf8(known))
-            return std::nullopt;
-        bytes += known;
-        text += Utf32(known);
-        std::optional<std::vector<Fill>> fills = search.Fills(group);
-        if (!fills || fills->empty())
-            return std::nullopt;
-        const char32_t after = CharacterAt(*elements, group.end);
-        for (Fill& fill : *fills) {
-            Characters(fill);
-            fill.cost = CostOf(fill, text, after, group.end == elements->size(), form);
-        }
-        const std::size_t kept = std::min(fills->size(), kAlternatives + 1);
-        std::ranges::partial_sort(*fills, fills->begin() + static_cast<std::ptrdiff_t>(kept), {}, &Fill::cost);
-        const Fill& best = fills->front();
-        const std::span<const Fill> others(fills->data() + 1, kept - 1);
-        for (std::size_t i = 0; i < best.text.size(); ++i) {
-            if (!best.touched[i])
-                continue;
-            if (guess == Guess::Rebuild)
-                rebuilding.rebuilt.push_back({text.size() + i + 1, best.text[i], AlternativesAt(others, best, i)});
-        }
-        bytes += best.bytes;
-        rebuilding.cost += best.cost;
-        for (std::size_t i = 0; i < best.text.size(); ++i)
-            text.push_back(guess == Guess::Mark && best.touched[i] ? kReplacement : best.text[i]);
-        done = group.end;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Reading& reading = search.At(path[i]).reading;
+        bytes.append(reading.bytes.data(), reading.length);
+        const bool marked = reading.touched && guess == Guess::Mark;
+        rebuilding.text += codepage::Utf16(marked ? kReplacement : reading.c);
+        if (reading.touched && guess == Guess::Rebuild)
+            rebuilding.rebuilt.push_back({i + 1, reading.c, search.Alternatives(path, i)});
     }
-    const std::string rest = KnownBytes(*elements, done, elements->size());
-    if (!CompleteUtf8(rest))
-        return std::nullopt;
-    bytes += rest;
-    text += Utf32(rest);
     if (reader.Read(bytes) != line)
         return std::nullopt;
-    rebuilding.text = Utf16(text);
+    rebuilding.cost = search.CostOf(path.back());
     return rebuilding;
 }
 

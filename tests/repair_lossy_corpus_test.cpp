@@ -11,10 +11,9 @@
 namespace quwei::testing_support {
 namespace {
 
-// What each decoder's GBK reaches now, a floor against regressions: the aims are higher still
-// (lines exact: 90 % for Node's, 80 % for Java's and Python's), and docs/performance.md gives the
-// figures against them, with those of Big5 and Shift_JIS, whose lines take the search too long
-// for a build without optimisation: the benchmark measures them.
+// What each decoder reaches now, a floor against regressions: the aims are higher still (lines
+// exact: 90 % for Node's GBK, 80 % for Java's and Python's; characters right: 85 % for Node's
+// Big5), and docs/performance.md gives the figures against them.
 struct Floor {
     const char* chain;
     double exactLines;      // at least this share of the lines of kLongLine characters and more
@@ -28,21 +27,12 @@ void Print(const std::string& what, const LossyShare& share)
                 100 * share.RightCharacters());
 }
 
-TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbk)
+void ExpectFloors(const LossyAccuracy& accuracy, const std::vector<Floor>& floors)
 {
-    // Every fifth line, so that a build without optimisation stays within the test's time: the
-    // figures move by about a point.
-    const LossyAccuracy accuracy = MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk});
     for (const auto& [chain, share] : accuracy.byChain)
         Print(chain, share);
     for (const auto& [length, share] : accuracy.byLength)
         Print(length + " characters", share);
-    const std::vector<Floor> floors{
-        {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.76, 0.97},
-        {"Java: UTF-8 read as code page 936 (GBK)", 0.75, 0.97},
-        {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.66, 0.96},
-        {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.76, 0.97},
-    };
     for (const Floor& row : floors) {
         SCOPED_TRACE(row.chain);
         ASSERT_TRUE(accuracy.byChain.contains(row.chain)) << "the garbled corpus is written by tests/garble_corpus.py";
@@ -50,6 +40,31 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbk)
         EXPECT_GE(share.lines.Ratio(), row.exactLines);
         EXPECT_GE(share.RightCharacters(), row.rightCharacters);
     }
+}
+
+TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
+{
+    // Every fifth line, so that a build without optimisation stays within the test's time: the
+    // figures move by about a point.
+    ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
+                 {
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.77, 0.98},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.77, 0.98},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.68, 0.97},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.77, 0.98},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.64, 0.95},
+                 });
+}
+
+TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
+{
+    // A line read as Big5 loses a byte in nearly every character, each of a hundred readings or
+    // more: every fiftieth line.
+    ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
+                 {
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.08, 0.76},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.03, 0.66},
+                 });
 }
 
 // The rows of kDecoders are what repair knows of each program: read with them, the corpus must

@@ -220,6 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
         {"JavaGbk", "姝ｅ湪涓嬭浇杞\uE219欢鍖\uFFFD %s", "正在下载软件包 %s", Codec::Gbk, {7}},
         {"IcuGbk", "瀵嗙爜宸茬粡杩囨湡锛岃\uE1EC閲嶆柊杈撳叆銆\uFFFD", "密码已经过期，请重新输入。", Codec::Gbk, {13}},
         {"NodeShiftJis", "譁\uFFFDｻｶ荳榊ｭ伜惠", "文件不存在", Codec::ShiftJis, {1, 2}},
+        // Each character lost a byte, so that each run of marks reaches the next: the line is
+        // rebuilt whole.
+        {"NodeBig5", "\uFFFD瑟\uE847蝟餌\uFFFD隞\uE6A5\uFFFD", "刷新系统仓库", Codec::Big5, {1, 4, 6}},
+        {"NodeBig5BesideAscii", "CORE (Core \uFFFD\uF2E8辣)", "CORE (Core 文件)", Codec::Big5, {12}},
+        // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as
+        // likely alone, 一个 and 目录 together.
+        {"PythonGbkNeighbouringRuns", "涓嶆槸涓\uFFFD涓\uFFFD鐩\uFFFD褰\uFFFD", "不是一个目录", Codec::Gbk, {3, 4, 5, 6}},
+        {"PythonGbkMarksSideBySide", "楂樺姞绱㈣\uFFFD歌\uFFFD\uFFFD瑷\uFFFD", "高加索诸语言", Codec::Gbk, {4, 5, 6}},
     }),
     testing_support::ByName{});
 
@@ -232,6 +240,23 @@ TEST(LossyLines, KeepAMarkForEachCharacterLostWhenNotGuessing)
     ASSERT_EQ(repair.lost.size(), 2u);
     EXPECT_EQ(repair.lost[0].column, 1u);
     EXPECT_EQ(repair.lost[1].column, 4u);
+}
+
+// The search goes a place at a time and keeps a few readings at each: a long line (as Python's
+// GBK garbles it), past the nodes the search drops as it goes, comes back whole.
+TEST(LossyLines, AreRebuiltWholeHoweverLong)
+{
+    std::u16string garbled;
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i) {
+        garbled += u"涓\uFFFD鏂囦贡鐮\uFFFD ";
+        text += u"中文乱码 ";
+    }
+    Repairer repairer;
+    const LineRepair repair = repairer.Repair(garbled);
+    EXPECT_TRUE(repair.chosen.text == text);
+    EXPECT_EQ(repair.rebuilt.size(), 10000u);
+    EXPECT_TRUE(repair.lost.empty());
 }
 
 // GBK read as UTF-8 leaves a mark for every byte of the characters: no bytes can be rebuilt.
