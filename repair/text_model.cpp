@@ -2,7 +2,6 @@
 #include "repair/text_model.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -38,19 +37,20 @@ Form FormOf(char32_t c)
 
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
-    if (const std::optional<double> alone = dictionary::CharacterCost(c)) {
-        const std::optional<double> pair = dictionary::PairCost(previous, c);
-        const double p = (1 - kWithinWord) * std::exp2(-*alone) + (pair ? kWithinWord * std::exp2(-*pair) : 0);
-        return -std::log2(p);
-    }
+    if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
+        return *hanzi + (place.last ? dictionary::WordEndCost(std::u32string(before.substr(before.size() - std::min(before.size(), dictionary::kModelContext - 1))) + c) : 0);
+    // Whatever else follows a hanzi ends its word.
+    const double ended = dictionary::WordEndCost(before);
     if (const PunctuationRow* row = PunctuationOf(c)) {
         const double alone = row->opens == 0                  ? row->cost
                              : OpenIn(before, row->opens, c) ? kOpenedClose
                                                              : row->cost + kUnopenedClose;
-        return alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
+        return ended + alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
     }
-    if (c >= 0x20 && c < 0x7F)
-        return kAsciiCost;
+    if (c >= 0x20 && c < 0x7F) {
+        const PunctuationRow* sign = PunctuationOf(previous);
+        return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
+    }
     return kUnknownCost;
 }
 
