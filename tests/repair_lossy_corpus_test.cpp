@@ -11,8 +11,8 @@
 namespace quwei::testing_support {
 namespace {
 
-// What each decoder's GBK reaches now, a floor against regressions: the aims are higher still
-// (lines exact: 90 % for Node's, 80 % for Java's and Python's), and docs/performance.md gives the
+// What each decoder's GBK reaches now, a floor against regressions: two aims are higher still
+// (lines exact: 90 % for Node's, 80 % for Python's; Java's is 80 %), and docs/performance.md gives the
 // figures against them, with those of Big5 and Shift_JIS, whose lines take the search too long
 // for a build without optimisation: the benchmark measures them.
 struct Floor {
@@ -38,10 +38,10 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbk)
     for (const auto& [length, share] : accuracy.byLength)
         Print(length + " characters", share);
     const std::vector<Floor> floors{
-        {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.76, 0.97},
-        {"Java: UTF-8 read as code page 936 (GBK)", 0.75, 0.97},
-        {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.66, 0.96},
-        {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.76, 0.97},
+        {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.82, 0.986},
+        {"Java: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
+        {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.74, 0.979},
+        {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.82, 0.986},
     };
     for (const Floor& row : floors) {
         SCOPED_TRACE(row.chain);
