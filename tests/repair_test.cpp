@@ -307,6 +307,8 @@ TEST(MeanCost, RealTextCostsLessThanItsReadingInAnotherEncoding)
         SCOPED_TRACE(codepage::Utf16ToUtf8(text));
         EXPECT_EQ(MeanCost(text), std::nullopt);
     }
+    // A hanzi its context makes very unlikely (the counts know 为什么, not 為什麼) is still judged.
+    EXPECT_NE(MeanCost(u"“為什麼會這樣？”"), std::nullopt);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 
 // How likely a character is in real Chinese text beside its neighbours, in bits: what ranks the
 // characters that lost bytes could have been. Hanzi are weighed by the dictionary's model of
-// word counts; punctuation and symbols, which word counts hold none of, by the rows below.
+// jieba's words, up to three hanzi of context; punctuation and symbols, which word counts hold
+// none of, by the rows below.
 namespace quwei::repair {
 
 struct PunctuationRow {
@@ -78,7 +79,9 @@ struct Place {
     bool last = false;
 };
 
-// The cost of `c` after `previous`; a closing sign looks for its opener in the text before it.
+// The cost of `c` after `before`, the text before it in its line, whose last character is
+// `previous`: a hanzi by up to three hanzi before it, a closing sign by whether its opener stands
+// open, and what follows a hanzi other than a hanzi by whether the hanzi's word may end there.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
 
 // The mean cost of the line's characters, each after its neighbour before it; nothing when it
