@@ -4,12 +4,12 @@
 usage: make_model.py JIEBA_DICT DOMAIN_WORDS UNICODE_DIR OUTPUT.cpp
 
 JIEBA_DICT is python3-jieba's dict.txt (word, count, part of speech on each line); DOMAIN_WORDS
-adds the words of text about encodings, as dictionary/domain_words.txt gives them. Text is taken
-as the words of the list one after another, each as often as its count: a hanzi is predicted from
-the up to three hanzi before it, by how often that string goes on so within the words, and where
-the words say nothing, or a word may end there, from the string one shorter (Witten-Bell
-interpolation, with the words that end there as the mass passed on). Below one hanzi of context
-stands how often a hanzi starts a word. Traditional text gets the same counts through Unihan's
+adds the words of text about encodings and of programs' messages, as dictionary/domain_words.txt
+gives them. Text is taken as the words of the list one after another, each as often as its count:
+a hanzi is predicted from the up to three hanzi before it, by how often that string goes on so
+within the words, and where the words say nothing, or a word may end there, from the string one
+shorter (Witten-Bell interpolation, with the words that end there as the mass passed on). Below
+one hanzi of context stands how often a hanzi starts a word. Traditional text gets the same counts through Unihan's
 one-to-one kTraditionalVariant. Characters jieba lacks take kHanyuPinlu's counts, and then a floor
 by how common a set makes them: GB 2312's level 1 and Big5's common range above GB 2312's level 2
 and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
@@ -25,11 +25,11 @@ from unihan import read_fields
 # Costs are -log2 of a probability in quarter bits, so that one byte holds 0 to 63.75 bits.
 STEPS_PER_BIT = 4
 MOST = 255
-# The longest string of hanzi a character is predicted from, and one more for the string itself.
+# The longest string kept: a hanzi and the three before it.
 LONGEST = 4
 # Strings seen in fewer words' worth of counts than this are left out; and a string whose cost
 # the shorter context foretells within this many quarter bits is left to it. With these the
-# model takes about 2.2 MB.
+# model takes about 2.1 MB.
 FEWEST_COUNT = 8
 FORETOLD_STEPS = 4
 # The floors, in counts of jieba's scale (about 60 million in all): a hanzi of level 1 is at
