@@ -9,10 +9,10 @@ gives them. Text is taken as the words of the list one after another, each as of
 a hanzi is predicted from the up to three hanzi before it, by how often that string goes on so
 within the words, and where the words say nothing, or a word may end there, from the string one
 shorter (Witten-Bell interpolation, with the words that end there as the mass passed on). Below
-one hanzi of context stands how often a hanzi starts a word. Traditional text gets the same counts through Unihan's
-one-to-one kTraditionalVariant. Characters jieba lacks take kHanyuPinlu's counts, and then a floor
-by how common a set makes them: GB 2312's level 1 and Big5's common range above GB 2312's level 2
-and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
+one hanzi of context stands how often a hanzi starts a word. Traditional text gets the same
+counts through Unihan's one-to-one kTraditionalVariant. Characters jieba lacks take kHanyuPinlu's
+counts, and then a floor by how common a set makes them: GB 2312's level 1 and Big5's common
+range above GB 2312's level 2 and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
 """
 
 import collections
