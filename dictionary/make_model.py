@@ -39,8 +39,9 @@ LEVEL2_FLOOR = 2
 # The share of the base's weight on how often a hanzi starts a word; the rest on how often it
 # stands anywhere, so that a hanzi no word starts with is not ruled out after a boundary.
 WORD_START_SHARE = 0.8
-# The look-up's buckets: the top bits of a string's key choose where its search starts.
-BUCKET_BITS = 12
+# The look-up's buckets: the top bits of a string's key choose where its search starts, among about
+# five strings, for 256 KiB.
+BUCKET_BITS = 16
 
 
 def read_words(path):
@@ -207,7 +208,7 @@ def write(path, rows):
     with open(path, "w", encoding="utf-8") as out:
         out.write("// SPDX-License-Identifier: MIT\n// Written by dictionary/make_model.py from jieba's dict.txt and Unihan.\n")
         out.write('#include "dictionary/model.h"\n\nnamespace quwei::dictionary::model {\n\n')
-        out.write(f"extern const std::size_t kStringCount = {len(rows)};\n")
+        out.write(f"extern const unsigned kBucketBits = {BUCKET_BITS};\n")
         write_array(out, "std::uint32_t", "kBuckets", buckets)
         write_array(out, "std::uint32_t", "kKeys", [k for k, _, _ in rows])
         write_array(out, "std::uint8_t", "kCosts", [c for _, c, _ in rows])

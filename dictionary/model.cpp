@@ -7,7 +7,6 @@ namespace quwei::dictionary {
 namespace {
 
 constexpr double kStepsPerBit = 4;
-constexpr unsigned kBucketBits = 12;
 constexpr std::uint32_t kFnvBasis = 2166136261U;
 constexpr std::uint32_t kFnvPrime = 16777619U;
 
@@ -21,7 +20,7 @@ std::uint32_t KeyOf(std::u32string_view string, char32_t last)
 
 std::optional<std::size_t> RowOf(std::uint32_t key)
 {
-    const std::size_t bucket = key >> (32 - kBucketBits);
+    const std::size_t bucket = key >> (32 - model::kBucketBits);
     const std::uint32_t* const first = model::kKeys + model::kBuckets[bucket];
     const std::uint32_t* const last = model::kKeys + model::kBuckets[bucket + 1];
     const std::uint32_t* const found = std::lower_bound(first, last, key);

@@ -20,15 +20,15 @@ inline constexpr std::size_t kModelContext = 3;
 std::optional<double> HanziCost(std::u32string_view before, char32_t c);
 
 // The cost of a word's ending after `text`, whose last kModelContext characters are read: what a
-// character other than a hanzi costs more after it. Nothing where no hanzi ends the text.
+// character other than a hanzi costs more after it; 0 where no hanzi ends the text.
 double WordEndCost(std::u32string_view text);
 
 namespace model {
 // Each string of hanzi kept, by its key (FNV-1a over its code points) in order: the cost of its
 // last hanzi after the others, and the cost passed on to the shorter context when a hanzi after
-// it is not kept, both in quarter bits. A string's search starts at kBuckets[its key's top 12
-// bits] and ends before the next bucket's.
-extern const std::size_t kStringCount;
+// it is not kept, both in quarter bits. A string's search starts at kBuckets[its key's top
+// kBucketBits bits] and ends before the next bucket's.
+extern const unsigned kBucketBits;
 extern const std::uint32_t kBuckets[];
 extern const std::uint32_t kKeys[];
 extern const std::uint8_t kCosts[];
