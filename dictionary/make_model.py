@@ -4,12 +4,15 @@
 usage: make_model.py JIEBA_DICT DOMAIN_WORDS UNICODE_DIR OUTPUT.cpp
 
 JIEBA_DICT is python3-jieba's dict.txt (word, count, part of speech on each line); DOMAIN_WORDS
-adds the words of text about encodings, as dictionary/domain_words.txt gives them. Each character's
-count is the sum of the counts of the words it is in, and each pair of characters' the sum over
-the words it stands in. Traditional text gets the same counts through Unihan's one-to-one
-kTraditionalVariant. Characters jieba lacks take kHanyuPinlu's counts, and then a floor by how
-common a set makes them: GB 2312's level 1 and Big5's common range above GB 2312's level 2 and
-Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
+adds the words of text about encodings and of programs' messages, as dictionary/domain_words.txt
+gives them. Text is taken as the words of the list one after another, each as often as its count:
+a hanzi is predicted from the up to three hanzi before it, by how often that string goes on so
+within the words, and where the words say nothing, or a word may end there, from the string one
+shorter (Witten-Bell interpolation, with the words that end there as the mass passed on). Below
+one hanzi of context stands how often a hanzi starts a word. Traditional text gets the same
+counts through Unihan's one-to-one kTraditionalVariant. Characters jieba lacks take kHanyuPinlu's
+counts, and then a floor by how common a set makes them: GB 2312's level 1 and Big5's common
+range above GB 2312's level 2 and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
 """
 
 import collections
@@ -22,13 +25,23 @@ from unihan import read_fields
 # Costs are -log2 of a probability in quarter bits, so that one byte holds 0 to 63.75 bits.
 STEPS_PER_BIT = 4
 MOST = 255
-# Pairs seen fewer times than this carry too little to be worth their five bytes: with it the
-# pairs take about 0.9 MB.
-FEWEST_PAIR_COUNT = 10
+# The longest string kept: a hanzi and the three before it.
+LONGEST = 4
+# Strings seen in fewer words' worth of counts than this are left out; and a string whose cost
+# the shorter context foretells within this many quarter bits is left to it. With these the
+# model takes about 2.1 MB.
+FEWEST_COUNT = 8
+FORETOLD_STEPS = 4
 # The floors, in counts of jieba's scale (about 60 million in all): a hanzi of level 1 is at
 # least as common as a word seen a few times; one of level 2 a tenth of that.
 LEVEL1_FLOOR = 20
 LEVEL2_FLOOR = 2
+# The share of the base's weight on how often a hanzi starts a word; the rest on how often it
+# stands anywhere, so that a hanzi no word starts with is not ruled out after a boundary.
+WORD_START_SHARE = 0.8
+# The look-up's buckets: the top bits of a string's key choose where its search starts, among about
+# five strings, for 256 KiB.
+BUCKET_BITS = 16
 
 
 def read_words(path):
@@ -68,22 +81,32 @@ def level_floor(c):
     return 0
 
 
-def counts(words, traditional):
-    characters = collections.Counter()
-    pairs = collections.Counter()
-    for word, count in words:
-        forms = {word, "".join(traditional.get(c, c) for c in word)}
-        for form in forms:
-            if not all(is_han(c) for c in form):
-                continue
-            for c in form:
-                characters[c] += count
-            for pair in zip(form, form[1:]):
-                pairs[pair] += count
-    return characters, pairs
+class Counts:
+    """How often each string of up to LONGEST hanzi stands within words, and how often each hanzi
+    starts one."""
+
+    def __init__(self):
+        self.strings = collections.Counter()
+        self.starts = collections.Counter()
+
+    def add(self, word, count):
+        for end in range(1, len(word) + 1):
+            for length in range(1, min(LONGEST, end) + 1):
+                self.strings[word[end - length:end]] += count
+        self.starts[word[0]] += count
 
 
-def add_priors(characters, pinlu):
+def count(words, traditional):
+    counts = Counts()
+    for word, n in words:
+        for form in {word, "".join(traditional.get(c, c) for c in word)}:
+            if all(is_han(c) for c in form):
+                counts.add(form, n)
+    return counts
+
+
+def add_priors(counts, pinlu):
+    characters = counts.strings
     for c, value in pinlu.items():
         if c not in characters:
             characters[c] = sum(int(n) for n in re.findall(r"\((\d+)\)", value))
@@ -94,45 +117,111 @@ def add_priors(characters, pinlu):
             characters[c] = floor
 
 
-def cost(probability):
+def key(string):
+    """FNV-1a over the code points, as dictionary/model.cpp computes it."""
+    h = 2166136261
+    for c in string:
+        h = ((h ^ ord(c)) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def steps(probability):
     return min(MOST, round(-math.log2(probability) * STEPS_PER_BIT))
 
 
-def write(path, characters, pairs):
-    total = sum(characters.values())
-    points = sorted(c for c, n in characters.items() if n > 0)
-    index = {c: i for i, c in enumerate(points)}
-    # How often each character starts a pair: a pair's cost is of the second given the first.
-    starts = collections.Counter()
-    for (a, _), n in pairs.items():
-        starts[a] += n
-    kept = sorted((index[a] << 16 | index[b], cost(n / starts[a]))
-                  for (a, b), n in pairs.items() if n >= FEWEST_PAIR_COUNT and a in index and b in index)
+class Model:
+    def __init__(self, counts):
+        self.counts = counts
+        self.followers = collections.Counter()
+        self.going_on = collections.Counter()
+        for string, n in counts.strings.items():
+            if len(string) > 1:
+                self.followers[string[:-1]] += 1
+                self.going_on[string[:-1]] += n
+        characters = [(c, n) for c, n in counts.strings.items() if len(c) == 1]
+        total = sum(n for _, n in characters)
+        starts = sum(counts.starts.values())
+        self.base = {c: WORD_START_SHARE * counts.starts[c] / starts + (1 - WORD_START_SHARE) * n / total
+                     for c, n in characters}
+        self.memo = {}
+
+    def passed_on(self, history):
+        """The share of what follows `history` left to the shorter context."""
+        if history not in self.counts.strings:
+            return 1.0
+        n = self.counts.strings[history]
+        follow = self.followers[history]
+        # The occurrences that end a word.
+        ending = max(n - self.going_on[history], 0)
+        return (ending + follow) / (n + follow)
+
+    def probability(self, string):
+        if string in self.memo:
+            return self.memo[string]
+        if len(string) == 1:
+            p = self.base.get(string, 0.0)
+        else:
+            history = string[:-1]
+            shorter = self.probability(string[1:])
+            n = self.counts.strings.get(history, 0)
+            if n == 0:
+                p = shorter
+            else:
+                follow = self.followers[history]
+                p = (self.counts.strings.get(string, 0) + self.passed_on(history) * (n + follow) * shorter) / (n + follow)
+        self.memo[string] = p
+        return p
+
+    def rows(self):
+        """(key, cost, passed on) of each string kept, in quarter bits."""
+        rows = {}
+        for string, n in self.counts.strings.items():
+            if len(string) > 1 and n < FEWEST_COUNT:
+                continue
+            cost = steps(self.probability(string))
+            passed = steps(self.passed_on(string)) if len(string) < LONGEST else 0
+            if len(string) > 1:
+                foretold = steps(self.passed_on(string[:-1])) + steps(self.probability(string[1:]))
+                if abs(foretold - cost) <= FORETOLD_STEPS and passed == 0:
+                    continue
+            # Of two strings that share a key, the commoner is kept; the other is left to the
+            # shorter context.
+            k = key(string)
+            if k not in rows or rows[k][0] < n:
+                rows[k] = (n, cost, passed)
+        return sorted((k, cost, passed) for k, (_, cost, passed) in rows.items())
+
+
+def write_array(out, kind, name, values):
+    out.write(f"extern const {kind} {name}[] = {{\n")
+    for start in range(0, len(values), 16):
+        out.write(",".join(str(v) for v in values[start:start + 16]) + ",\n")
+    out.write("};\n")
+
+
+def write(path, rows):
+    buckets = [0] * ((1 << BUCKET_BITS) + 1)
+    for k, _, _ in rows:
+        buckets[(k >> (32 - BUCKET_BITS)) + 1] += 1
+    for i in range(1, len(buckets)):
+        buckets[i] += buckets[i - 1]
     with open(path, "w", encoding="utf-8") as out:
         out.write("// SPDX-License-Identifier: MIT\n// Written by dictionary/make_model.py from jieba's dict.txt and Unihan.\n")
         out.write('#include "dictionary/model.h"\n\nnamespace quwei::dictionary::model {\n\n')
-        out.write(f"extern const std::size_t kCharacterCount = {len(points)};\n")
-        out.write(f"extern const std::size_t kPairCount = {len(kept)};\n")
-        arrays = (
-            ("char32_t", "kCharacters", [ord(c) for c in points]),
-            ("std::uint8_t", "kCharacterCosts", [cost(characters[c] / total) for c in points]),
-            ("std::uint32_t", "kPairs", [key for key, _ in kept]),
-            ("std::uint8_t", "kPairCosts", [c for _, c in kept]),
-        )
-        for kind, name, values in arrays:
-            out.write(f"extern const {kind} {name}[] = {{\n")
-            for start in range(0, len(values), 16):
-                out.write(",".join(str(v) for v in values[start:start + 16]) + ",\n")
-            out.write("};\n")
+        out.write(f"extern const unsigned kBucketBits = {BUCKET_BITS};\n")
+        write_array(out, "std::uint32_t", "kBuckets", buckets)
+        write_array(out, "std::uint32_t", "kKeys", [k for k, _, _ in rows])
+        write_array(out, "std::uint8_t", "kCosts", [c for _, c, _ in rows])
+        write_array(out, "std::uint8_t", "kPassedOn", [p for _, _, p in rows])
         out.write("\n} // namespace quwei::dictionary::model\n")
 
 
 def main():
     jieba, domain, unicode_dir, output = sys.argv[1:5]
     words = list(read_words(jieba)) + list(read_words(domain))
-    characters, pairs = counts(words, one_to_one_traditional(unicode_dir))
-    add_priors(characters, unihan(unicode_dir, "Readings", "kHanyuPinlu"))
-    write(output, characters, pairs)
+    counts = count(words, one_to_one_traditional(unicode_dir))
+    add_priors(counts, unihan(unicode_dir, "Readings", "kHanyuPinlu"))
+    write(output, Model(counts).rows())
 
 
 main()

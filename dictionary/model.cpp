@@ -2,44 +2,59 @@
 #include "dictionary/model.h"
 
 #include <algorithm>
-#include <span>
 
 namespace quwei::dictionary {
 namespace {
 
 constexpr double kStepsPerBit = 4;
+constexpr std::uint32_t kFnvBasis = 2166136261U;
+constexpr std::uint32_t kFnvPrime = 16777619U;
 
-std::optional<std::size_t> IndexOf(char32_t c)
+std::uint32_t KeyOf(std::u32string_view string, char32_t last)
 {
-    const std::span<const char32_t> characters(model::kCharacters, model::kCharacterCount);
-    const auto found = std::ranges::lower_bound(characters, c);
-    if (found == characters.end() || *found != c)
+    std::uint32_t key = kFnvBasis;
+    for (const char32_t c : string)
+        key = (key ^ c) * kFnvPrime;
+    return (key ^ last) * kFnvPrime;
+}
+
+std::optional<std::size_t> RowOf(std::uint32_t key)
+{
+    const std::size_t bucket = key >> (32 - model::kBucketBits);
+    const std::uint32_t* const first = model::kKeys + model::kBuckets[bucket];
+    const std::uint32_t* const last = model::kKeys + model::kBuckets[bucket + 1];
+    const std::uint32_t* const found = std::lower_bound(first, last, key);
+    if (found == last || *found != key)
         return std::nullopt;
-    return static_cast<std::size_t>(found - characters.begin());
+    return static_cast<std::size_t>(found - model::kKeys);
 }
 
 } // namespace
 
-std::optional<double> CharacterCost(char32_t c)
+double WordEndCost(std::u32string_view text)
 {
-    const std::optional<std::size_t> index = IndexOf(c);
-    if (!index)
-        return std::nullopt;
-    return model::kCharacterCosts[*index] / kStepsPerBit;
+    for (std::size_t length = std::min(text.size(), kModelContext); length > 0; --length) {
+        const std::u32string_view end = text.substr(text.size() - length);
+        if (const std::optional<std::size_t> row = RowOf(KeyOf(end.substr(0, length - 1), end.back())))
+            return model::kPassedOn[*row] / kStepsPerBit;
+    }
+    return 0;
 }
 
-std::optional<double> PairCost(char32_t first, char32_t second)
+std::optional<double> HanziCost(std::u32string_view before, char32_t c)
 {
-    const std::optional<std::size_t> a = IndexOf(first);
-    const std::optional<std::size_t> b = a ? IndexOf(second) : std::nullopt;
-    if (!b)
+    const std::optional<std::size_t> alone = RowOf(KeyOf({}, c));
+    if (!alone)
         return std::nullopt;
-    const auto key = static_cast<std::uint32_t>(*a << 16 | *b);
-    const std::span<const std::uint32_t> pairs(model::kPairs, model::kPairCount);
-    const auto found = std::ranges::lower_bound(pairs, key);
-    if (found == pairs.end() || *found != key)
-        return std::nullopt;
-    return model::kPairCosts[found - pairs.begin()] / kStepsPerBit;
+    unsigned steps = 0;
+    for (std::size_t length = std::min(before.size(), kModelContext); length > 0; --length) {
+        const std::u32string_view history = before.substr(before.size() - length);
+        if (const std::optional<std::size_t> row = RowOf(KeyOf(history, c)))
+            return (steps + model::kCosts[*row]) / kStepsPerBit;
+        if (const std::optional<std::size_t> row = RowOf(KeyOf(history.substr(0, length - 1), history.back())))
+            steps += model::kPassedOn[*row];
+    }
+    return (steps + model::kCosts[*alone]) / kStepsPerBit;
 }
 
 } // namespace quwei::dictionary

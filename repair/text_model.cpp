@@ -2,7 +2,6 @@
 #include "repair/text_model.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -25,6 +24,34 @@ bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
     return opened != std::u32string_view::npos && before.find(closes, opened) == std::u32string_view::npos;
 }
 
+// What a word's ending with the hanzi `c`, after `before`, costs: a line ends the word it ends with.
+double WordEndsWith(std::u32string_view before, char32_t c)
+{
+    std::u32string end(before.substr(before.size() - std::min(before.size(), dictionary::kModelContext - 1)));
+    end.push_back(c);
+    return dictionary::WordEndCost(end);
+}
+
+// The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
+std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place)
+{
+    if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
+        return *hanzi + (place.last ? WordEndsWith(before, c) : 0);
+    // Whatever else follows a hanzi ends its word.
+    const double ended = dictionary::WordEndCost(before);
+    if (const PunctuationRow* row = PunctuationOf(c)) {
+        const double alone = row->opens == 0                  ? row->cost
+                             : OpenIn(before, row->opens, c) ? kOpenedClose
+                                                             : row->cost + kUnopenedClose;
+        return ended + alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
+    }
+    if (c >= 0x20 && c < 0x7F) {
+        const PunctuationRow* sign = PunctuationOf(previous);
+        return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Form FormOf(char32_t c)
@@ -38,20 +65,7 @@ Form FormOf(char32_t c)
 
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
-    if (const std::optional<double> alone = dictionary::CharacterCost(c)) {
-        const std::optional<double> pair = dictionary::PairCost(previous, c);
-        const double p = (1 - kWithinWord) * std::exp2(-*alone) + (pair ? kWithinWord * std::exp2(-*pair) : 0);
-        return -std::log2(p);
-    }
-    if (const PunctuationRow* row = PunctuationOf(c)) {
-        const double alone = row->opens == 0                  ? row->cost
-                             : OpenIn(before, row->opens, c) ? kOpenedClose
-                                                             : row->cost + kUnopenedClose;
-        return alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
-    }
-    if (c >= 0x20 && c < 0x7F)
-        return kAsciiCost;
-    return kUnknownCost;
+    return KnownCost(previous, c, before, place).value_or(kUnknownCost);
 }
 
 std::optional<double> MeanCost(std::u16string_view utf16)
@@ -65,11 +79,11 @@ std::optional<double> MeanCost(std::u16string_view utf16)
     }
     double cost = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const double one = CostAfter(i == 0 ? 0 : line[i - 1], line[i], line.substr(0, i),
-                                     {.first = i == 0, .last = i + 1 == line.size()});
-        if (one >= kUnknownCost)
+        const std::optional<double> one = KnownCost(i == 0 ? 0 : line[i - 1], line[i], line.substr(0, i),
+                                                    {.first = i == 0, .last = i + 1 == line.size()});
+        if (!one)
             return std::nullopt;
-        cost += one;
+        cost += *one;
     }
     return line.empty() ? 0 : cost / static_cast<double>(line.size());
 }

@@ -273,6 +273,44 @@ TEST(LossyLines, StayLostWhereNoBytesReadAsTheLine)
     }
 }
 
+// What the model of text ranks a lost character by: the hanzi before it, whether its word may end
+// where the line goes on in another script or ends, and the signs' weights beside ASCII.
+struct ContextCase {
+    std::string name;
+    std::u32string before;
+    char32_t likelier;
+    char32_t other;
+    char32_t after; // none where the line ends
+};
+
+class Context : public testing::TestWithParam<ContextCase> {};
+
+double CostBetween(const std::u32string& before, char32_t c, char32_t after)
+{
+    const double alone = CostAfter(before.empty() ? 0 : before.back(), c, before, {.last = after == 0});
+    return after == 0 ? alone : alone + CostAfter(c, after, before + c);
+}
+
+TEST_P(Context, RanksTheCharacterItDecides)
+{
+    const ContextCase& row = GetParam();
+    EXPECT_LT(CostBetween(row.before, row.likelier, row.after), CostBetween(row.before, row.other, row.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, Context,
+    testing::ValuesIn(std::vector<ContextCase>{
+        {"TwoHanziBefore", U"正在下载软件", U'包', U'北', U'，'},
+        {"AWordOfTextAboutText", U"中文乱", U'码', U'砍', U'，'},
+        {"AWordOfProgramsMessages", U"无法解析主机", U'名', U'后', U' '},
+        {"AWordEndsBeforeABlank", U"创建一个名", U'为', U'中', U' '},
+        {"AColonBeforeAValue", U"下载文件失败", U'：', U'，', U'%'},
+        {"ACommaBeforeMoreText", U"下载文件失败", U'，', U'：', U'请'},
+        {"AFullStopEndsTheLine", U"权限不够", U'。', U'、', 0},
+        {"ASingleQuotationCloses", U"无法打开‘%s", U'’', U'”', U' '},
+    }),
+    testing_support::ByName{});
+
 // The model that breaks ties between readings: real text costs less a character than the hanzi
 // its bytes read as in another encoding, by more than the margin a longer chain must win by;
 // and it does not judge text of a script it does not know.
@@ -294,6 +332,8 @@ TEST(MeanCost, RealTextCostsLessThanItsReadingInAnotherEncoding)
         SCOPED_TRACE(codepage::Utf16ToUtf8(text));
         EXPECT_EQ(MeanCost(text), std::nullopt);
     }
+    // A hanzi its context makes very unlikely (the counts know 为什么, not 為什麼) is still judged.
+    EXPECT_NE(MeanCost(u"“為什麼會這樣？”"), std::nullopt);
 }
 
 } // namespace

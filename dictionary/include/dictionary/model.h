@@ -4,27 +4,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
-// How often hanzi, alone and in pairs, occur in real Chinese text, simplified and traditional:
-// costs in bits (-log2 of the probability), from a table built into the program from jieba's
+// How likely a hanzi is in real Chinese text, simplified and traditional, after the hanzi before
+// it: costs in bits (-log2 of the probability), from a table built into the program from jieba's
 // word counts and Unihan.
 namespace quwei::dictionary {
 
-// The cost of the character among all hanzi; nothing for a character the model does not know.
-std::optional<double> CharacterCost(char32_t c);
-// The cost of `second` right after `first` within a word; nothing for a pair seldom or never
-// seen so.
-std::optional<double> PairCost(char32_t first, char32_t second);
+// The longest run of hanzi before a character that its cost reads.
+inline constexpr std::size_t kModelContext = 3;
+
+// The cost of `c` after `before`, of which the last kModelContext characters are read (a string
+// that holds a character other than a hanzi is in no word, and leaves `c` to the shorter
+// context); nothing for a character the model does not know.
+std::optional<double> HanziCost(std::u32string_view before, char32_t c);
+
+// The cost of a word's ending after `text`, whose last kModelContext characters are read: what a
+// character other than a hanzi costs more after it; 0 where no hanzi ends the text.
+double WordEndCost(std::u32string_view text);
 
 namespace model {
-// The characters in order of code point, each with its cost in quarter bits; the pairs as
-// (index of the first << 16 | index of the second) in order, each with its cost in quarter bits.
-extern const std::size_t kCharacterCount;
-extern const std::size_t kPairCount;
-extern const char32_t kCharacters[];
-extern const std::uint8_t kCharacterCosts[];
-extern const std::uint32_t kPairs[];
-extern const std::uint8_t kPairCosts[];
+// Each string of hanzi kept, by its key (FNV-1a over its code points) in order: the cost of its
+// last hanzi after the others, and the cost passed on to the shorter context when a hanzi after
+// it is not kept, both in quarter bits. A string's search starts at kBuckets[its key's top
+// kBucketBits bits] and ends before the next bucket's.
+extern const unsigned kBucketBits;
+extern const std::uint32_t kBuckets[];
+extern const std::uint32_t kKeys[];
+extern const std::uint8_t kCosts[];
+extern const std::uint8_t kPassedOn[];
 } // namespace model
 
 } // namespace quwei::dictionary

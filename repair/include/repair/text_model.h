@@ -9,7 +9,8 @@
 
 // How likely a character is in real Chinese text beside its neighbours, in bits: what ranks the
 // characters that lost bytes could have been. Hanzi are weighed by the dictionary's model of
-// word counts; punctuation and symbols, which word counts hold none of, by the rows below.
+// jieba's words, up to three hanzi of context; punctuation and symbols, which word counts hold
+// none of, by the rows below.
 namespace quwei::repair {
 
 struct PunctuationRow {
@@ -18,33 +19,38 @@ struct PunctuationRow {
     char32_t opens;     // for a closing sign, the sign that opens it
     double first;       // bits more when it starts a line: a sign that follows a clause cannot
     double last;        // bits more when it ends one: a sign that leads to more seldom does
+    double asciiAfter;  // bits more for ASCII right after it than after a hanzi: a value or a
+                        // name follows a colon or an opening sign, seldom a full stop
     std::string_view reason;
 };
 
-// Shares as counted in Chinese prose and in the messages of programs, rounded to a bit.
-inline constexpr std::array<PunctuationRow, 22> kPunctuation{{
-    {U'，', 4, 0, 12, 8, "the comma: about one character in sixteen; it ends a clause, never a line"},
-    {U'。', 5, 0, 12, 0, "the full stop: one sentence in two or three clauses, and the end of most lines"},
-    {U'、', 7, 0, 12, 10, "the enumeration comma: lists within a clause"},
-    {U'：', 7, 0, 12, 0, "the colon: before each message's value, often at the end of a prompt"},
-    {U'“', 8, 0, 0, 10, "quotation marks open as often as they close"},
-    {U'”', 8, U'“', 12, 0, "a quotation closes one opened"},
-    {U'（', 8, 0, 0, 10, "full-width parentheses, as often as quotation marks in messages"},
-    {U'）', 8, U'（', 12, 0, "a parenthesis closes one opened"},
-    {U'《', 9, 0, 0, 10, "titles of works"},
-    {U'》', 9, U'《', 12, 0, "a title closes one opened"},
-    {U'「', 9, 0, 0, 10, "traditional text's quotation marks"},
-    {U'」', 9, U'「', 12, 0, "a quotation closes one opened"},
-    {U'；', 9, 0, 12, 4, "the semicolon, rarer than the colon"},
-    {U'？', 9, 0, 12, 0, "questions are few in messages"},
-    {U'！', 9, 0, 12, 0, "exclamations are as few"},
-    {U'…', 9, 0, 4, 0, "the ellipsis, in menus and in prose"},
-    {U'—', 10, 0, 4, 4, "the dash, written twice"},
-    {U'·', 11, 0, 12, 12, "the middle dot of foreign names, between two of their parts"},
-    {U'【', 11, 0, 0, 10, "lenticular brackets, for headings"},
-    {U'】', 11, U'【', 12, 0, "a heading's bracket closes one opened"},
-    {U'『', 12, 0, 0, 10, "quotation marks within quotation marks"},
-    {U'』', 12, U'『', 12, 0, "an inner quotation closes one opened"},
+// Shares as counted in Chinese prose and in the messages of programs (Debian's catalogues), rounded
+// to a bit.
+inline constexpr std::array<PunctuationRow, 24> kPunctuation{{
+    {U'，', 4, 0, 12, 8, 0, "the comma: about one character in sixteen; it ends a clause, never a line"},
+    {U'。', 5, 0, 12, 0, 1, "the full stop: one sentence in two or three clauses, and the end of most lines; ASCII follows it half as often as a hanzi"},
+    {U'、', 7, 0, 12, 10, -3, "the enumeration comma: lists within a clause, in messages mostly of names"},
+    {U'：', 5, 0, 12, 2, -3, "the colon: in messages as common as the comma, before each value (ASCII follows it half the time), and at the end of a prompt, though fewer lines end with it than with a full stop"},
+    {U'“', 8, 0, 0, 10, -4, "quotation marks open as often as they close; in messages mostly around a name or a value"},
+    {U'”', 8, U'“', 12, 0, 0, "a quotation closes one opened"},
+    {U'（', 8, 0, 0, 10, -2, "full-width parentheses, as often as quotation marks in messages; a third of them around ASCII"},
+    {U'）', 8, U'（', 12, 0, 2, "a parenthesis closes one opened, and is seldom followed by ASCII"},
+    {U'《', 9, 0, 0, 10, 0, "titles of works"},
+    {U'》', 9, U'《', 12, 0, 0, "a title closes one opened"},
+    {U'「', 9, 0, 0, 10, 0, "traditional text's quotation marks"},
+    {U'」', 9, U'「', 12, 0, 0, "a quotation closes one opened"},
+    {U'；', 9, 0, 12, 4, 0, "the semicolon, rarer than the colon"},
+    {U'？', 9, 0, 12, 0, -2, "questions are few in messages; a third of them go on with a choice in ASCII"},
+    {U'！', 9, 0, 12, 0, 0, "exclamations are as few"},
+    {U'…', 9, 0, 4, 0, -2, "the ellipsis, in menus and in prose, often before a name"},
+    {U'—', 10, 0, 4, 4, -2, "the dash, written twice, often before a name"},
+    {U'‘', 10, 0, 0, 10, -4, "single quotation marks, in messages around a name, a quarter as often as double"},
+    {U'’', 10, U'‘', 12, 0, 0, "a single quotation closes one opened"},
+    {U'·', 11, 0, 12, 12, 0, "the middle dot of foreign names, between two of their parts"},
+    {U'【', 11, 0, 0, 10, 0, "lenticular brackets, for headings"},
+    {U'】', 11, U'【', 12, 0, 0, "a heading's bracket closes one opened"},
+    {U'『', 12, 0, 0, 10, 0, "quotation marks within quotation marks"},
+    {U'』', 12, U'『', 12, 0, 0, "an inner quotation closes one opened"},
 }};
 
 // What a closing sign costs more when nothing before it opened it: a bracket seldom closes
@@ -57,9 +63,6 @@ inline constexpr double kOpenedClose = 2;
 inline constexpr double kUnknownCost = 30;
 // Printable ASCII amid Chinese text: digits, Latin words and their punctuation.
 inline constexpr double kAsciiCost = 8;
-// The share of pairs within a word among all pairs of neighbours: the rest cross a word's
-// boundary, where the model's pairs say nothing. A word holds about two hanzi.
-inline constexpr double kWithinWord = 0.5;
 
 // A hanzi written in the other form than the rest of its line, simplified amid traditional or
 // the other way: a text is written in one form, and jieba's counts, given both forms, cannot
@@ -76,7 +79,9 @@ struct Place {
     bool last = false;
 };
 
-// The cost of `c` after `previous`; a closing sign looks for its opener in the text before it.
+// The cost of `c` after `before`, the text before it in its line, whose last character is
+// `previous`: a hanzi by up to three hanzi before it, a closing sign by whether its opener stands
+// open, and what follows a hanzi other than a hanzi by whether the hanzi's word may end there.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
 
 // The mean cost of the line's characters, each after its neighbour before it; nothing when it
