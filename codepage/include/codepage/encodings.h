@@ -185,9 +185,19 @@ inline constexpr OwnReading kIconvShiftJis[]{
     {0x8640, 0x86FF, OwnReading::kUnmapped}, {0x8740, 0x87FF, OwnReading::kUnmapped},
     {0x8840, 0x889E, OwnReading::kUnmapped}, {0xEB00, 0xFCFF, OwnReading::kMalformed},
 };
-// Leads from A1 to F9 only.
-inline constexpr OwnReading kIconvBig5[]{
-    {0xFF, 0xFF, OwnReading::kUnmapped}, {0x8100, 0xA0FF, OwnReading::kMalformed}, {0xFA00, 0xFEFF, OwnReading::kMalformed}};
+// Leads from A1 to F9 only, with trails from 40 to 7E and from A1 to FE: a byte from 80 to A0
+// after a lead is no trail.
+inline constexpr auto kIconvBig5 = [] {
+    constexpr std::size_t kFirstLead = 0xA1;
+    constexpr std::size_t kLastLead = 0xF9;
+    std::array<OwnReading, 3 + kLastLead - kFirstLead + 1> own{{{0xFF, 0xFF, OwnReading::kUnmapped},
+                                                                {0x8100, 0xA0FF, OwnReading::kMalformed},
+                                                                {0xFA00, 0xFEFF, OwnReading::kMalformed}}};
+    for (std::size_t lead = kFirstLead; lead <= kLastLead; ++lead)
+        own[3 + lead - kFirstLead] = {static_cast<std::uint16_t>(lead << 8 | 0x80),
+                                      static_cast<std::uint16_t>(lead << 8 | 0xA0), OwnReading::kMalformed};
+    return own;
+}();
 // KS X 1001's euro and registered signs of 1998, and Java's circled hangul ieung u of 2002.
 inline constexpr OwnReading kJavaEucKr[]{
     {0xA2E6, 0xA2E6, U'\u20AC'}, {0xA2E7, 0xA2E7, U'\u00AE'}, {0xA2E8, 0xA2E8, U'\u327E'}};
@@ -216,7 +226,7 @@ inline constexpr std::array<DecoderRow, 19> kDecoders{{
      false, false, BadTrail::Kept, u'\uFFFD', {}},
     {Decoder::IcuSubstitute, Encoding::Big5, "ICU with substitution", "windows-950-2000", true, true, true, true, true,
      BadTrail::TakenIfNoStart, u'\uFFFD', {}},
-    {Decoder::IconvDrop, Encoding::Big5, "iconv -c", "windows-950-2000", false, false, true, true, true,
+    {Decoder::IconvDrop, Encoding::Big5, "iconv -c", "windows-950-2000", false, true, true, true, true,
      BadTrail::Kept, u'\uFFFD', kIconvBig5},
     {Decoder::TextDecoder, Encoding::ShiftJis, "Node's TextDecoder", "windows-932", true, true, true, true, false,
      BadTrail::TakenIfNoStart, u'\uFFFD', {}},
