@@ -192,6 +192,9 @@ const std::vector<DecoderReader>& Repairer::Readers()
 bool Repairer::Rebuild(LineRepair& repair)
 {
     const std::u16string line = repair.chosen.text;
+    // A line of marks alone tells nothing of what it lost: too many texts read as it.
+    if (std::ranges::all_of(line, [](char16_t unit) { return unit == u'\uFFFD'; }))
+        return false;
     std::vector<std::pair<Candidate, Rebuilding>> found;
     for (const DecoderReader& reader : Readers()) {
         std::optional<Rebuilding> rebuilt = RebuildUtf8(reader, line, guess_);
