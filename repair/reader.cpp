@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "repair/reader.h"
 
+#include <algorithm>
+
 #include <unicode/utf16.h>
 
 #include "codepage/converter.h"
@@ -43,7 +45,26 @@ char32_t ReadingOf(codepage::Converter& converter, std::string_view bytes)
     return ByteTable::kMalformed;
 }
 
+// The row's own reading of a sequence, one byte or lead << 8 | trail; nothing when it reads it as
+// its converter does.
+const codepage::OwnReading* OwnReadingOf(const codepage::DecoderRow& row, std::size_t code)
+{
+    const auto found = std::ranges::find_if(row.ownReadings, [code](const codepage::OwnReading& own) {
+        return code >= own.first && code <= own.last;
+    });
+    return found == row.ownReadings.end() ? nullptr : &*found;
+}
+
 } // namespace
+
+bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other)
+{
+    return std::string_view(one.converter) == other.converter && one.marksLoss == other.marksLoss &&
+           one.pairPerMark == other.pairPerMark && one.asciiTrailKept == other.asciiTrailKept &&
+           one.userDefinedAsPrivateUse == other.userDefinedAsPrivateUse && one.extraSingles == other.extraSingles &&
+           one.badTrail == other.badTrail && one.loneByteMark == other.loneByteMark &&
+           std::ranges::equal(one.ownReadings, other.ownReadings);
+}
 
 ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed), pairs(1 << 16, kMalformed)
 {
@@ -72,6 +93,17 @@ ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed)
 DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<const ByteTable> table)
     : row_(row), table_(std::move(table))
 {
+    for (std::size_t byte = 0; byte < 0x100; ++byte) {
+        const codepage::OwnReading* own = OwnReadingOf(row_, byte);
+        singles_[byte] = own ? own->c : table_->singles[byte];
+    }
+    for (const codepage::OwnReading& own : row_.ownReadings) {
+        const std::size_t first = own.first;
+        const std::size_t last = own.last;
+        for (std::size_t lead = std::max(first >> 8, std::size_t{0x80}); lead <= last >> 8; ++lead)
+            ownLead_[lead] = true;
+    }
+    MarkBadTrails();
     for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
         const auto byte = static_cast<unsigned char>(lead);
         anyByte_.push_back(byte);
@@ -90,6 +122,52 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
     }
 }
 
+void DecoderReader::MarkBadTrails()
+{
+    std::array<bool, 256> pairStart{}; // the converter starts a pair with the byte
+    std::array<bool, 256> readStart{}; // the program reads a pair that starts with it
+    for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
+        for (std::size_t trail = 0; trail < 0x100 && singles_[lead] == ByteTable::kMalformed; ++trail) {
+            const char32_t pair = PairOf(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+            pairStart[lead] = pairStart[lead] || pair != ByteTable::kMalformed;
+            readStart[lead] = readStart[lead] || Reads(pair);
+        }
+    }
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+        switch (row_.badTrail) {
+        case codepage::BadTrail::Kept:
+            break;
+        case codepage::BadTrail::TakenIfNoStart:
+            takesAfter_[byte] = pairStart[byte];
+            taken_[byte] = !pairStart[byte] && singles_[byte] == ByteTable::kMalformed;
+            break;
+        case codepage::BadTrail::TakenIfUnread:
+            takesAfter_[byte] = readStart[byte];
+            taken_[byte] = !readStart[byte] && ReadOne(std::string(1, static_cast<char>(byte))) == ReadStep{kLost, 1};
+            break;
+        }
+    }
+}
+
+char32_t DecoderReader::PairOf(unsigned char lead, unsigned char trail) const
+{
+    const std::size_t code = std::size_t{lead} << 8 | trail;
+    if (ownLead_[lead]) {
+        if (const codepage::OwnReading* own = OwnReadingOf(row_, code))
+            return own->c;
+    }
+    return table_->pairs[code];
+}
+
+bool DecoderReader::Reads(char32_t pair) const
+{
+    return pair < ByteTable::kMalformed && (row_.userDefinedAsPrivateUse || !IsPrivateUse(pair));
+}
+
+bool DecoderReader::Takes(unsigned char lead, unsigned char trail) const { return takesAfter_[lead] && taken_[trail]; }
+
+char16_t DecoderReader::MarkOf(std::size_t length) const { return length == 1 ? row_.loneByteMark : u'\uFFFD'; }
+
 const std::vector<unsigned char>& DecoderReader::LostBefore(std::optional<char> next) const
 {
     return lostBefore_[next ? Byte(*next) : 256];
@@ -98,7 +176,7 @@ const std::vector<unsigned char>& DecoderReader::LostBefore(std::optional<char> 
 ReadStep DecoderReader::ReadOne(std::string_view bytes) const
 {
     const unsigned char lead = Byte(bytes[0]);
-    const char32_t single = table_->singles[lead];
+    const char32_t single = singles_[lead];
     if (single == ByteTable::kUnmapped)
         return {kLost, 1};
     if (single < ByteTable::kMalformed) {
@@ -108,9 +186,11 @@ ReadStep DecoderReader::ReadOne(std::string_view bytes) const
     if (bytes.size() < 2)
         return {kLost, 1};
     const unsigned char trail = Byte(bytes[1]);
-    const char32_t pair = table_->pairs[std::size_t{lead} << 8 | trail];
-    if (pair < ByteTable::kMalformed && (row_.userDefinedAsPrivateUse || !IsPrivateUse(pair)))
+    const char32_t pair = PairOf(lead, trail);
+    if (Reads(pair))
         return {pair, 2};
+    if (Takes(lead, trail))
+        return {kLost, 2};
     if (pair == ByteTable::kMalformed)
         return {kLost, trail < 0x80 && !row_.asciiTrailKept ? 2u : 1u};
     return {kLost, row_.pairPerMark ? 2u : 1u};
@@ -124,7 +204,7 @@ std::u16string DecoderReader::Read(std::string_view bytes) const
         if (step.c != kLost)
             text += codepage::Utf16(step.c);
         else if (row_.marksLoss)
-            text += u'\uFFFD';
+            text += MarkOf(step.length);
         i += step.length;
     }
     return text;

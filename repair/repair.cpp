@@ -71,14 +71,6 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::s
     return best;
 }
 
-// Whether two rows read every byte alike.
-bool ReadAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other)
-{
-    return std::string_view(one.converter) == other.converter && one.marksLoss == other.marksLoss &&
-           one.pairPerMark == other.pairPerMark && one.asciiTrailKept == other.asciiTrailKept &&
-           one.userDefinedAsPrivateUse == other.userDefinedAsPrivateUse && one.extraSingles == other.extraSingles;
-}
-
 } // namespace
 
 bool LooksRight(std::string_view utf8)
@@ -185,7 +177,7 @@ const std::vector<DecoderReader>& Repairer::Readers()
     std::vector<std::pair<std::string_view, std::shared_ptr<const ByteTable>>> tables;
     for (const codepage::DecoderRow& row : codepage::kDecoders) {
         const bool read = std::ranges::any_of(readers_, [&](const DecoderReader& reader) {
-            return ReadAlike(reader.Row(), row);
+            return ReadsAlike(reader.Row(), row);
         });
         if (!row.marksLoss || read)
             continue;
@@ -200,6 +192,9 @@ const std::vector<DecoderReader>& Repairer::Readers()
 bool Repairer::Rebuild(LineRepair& repair)
 {
     const std::u16string line = repair.chosen.text;
+    // A line of marks alone tells nothing of what it lost: too many texts read as it.
+    if (std::ranges::all_of(line, [](char16_t unit) { return unit == u'\uFFFD'; }))
+        return false;
     std::vector<std::pair<Candidate, Rebuilding>> found;
     for (const DecoderReader& reader : Readers()) {
         std::optional<Rebuilding> rebuilt = RebuildUtf8(reader, line, guess_);

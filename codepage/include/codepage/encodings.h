@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -114,6 +115,25 @@ enum class Decoder : std::uint8_t {
     IconvDrop,     // glibc's iconv -c
 };
 
+// How far a mark reaches when a lead stands before a byte from 80 up that cannot be its trail.
+enum class BadTrail : std::uint8_t {
+    Kept,           // the lead alone is marked: the byte is read again
+    TakenIfNoStart, // ICU's: the byte is marked with the lead when the converter starts nothing with it
+    TakenIfUnread,  // Java's: the byte is marked with the lead when the program reads nothing from it,
+                    // alone or as a lead; so too after a pair it cannot map
+};
+
+// Byte sequences, one byte or lead << 8 | trail, from `first` to `last`, that a program reads
+// otherwise than its converter: as `c`, or as kUnmapped or kMalformed.
+struct OwnReading {
+    static constexpr char32_t kUnmapped = 0xFFFFFFFE;  // a sequence it maps to no character
+    static constexpr char32_t kMalformed = 0xFFFFFFFD; // no sequence: a lead, or a pair it takes apart
+    std::uint16_t first;
+    std::uint16_t last;
+    char32_t c;
+    bool operator==(const OwnReading&) const = default;
+};
+
 // What one program makes of bytes of one encoding, as measured: the converter of ICU that maps
 // what it reads as it does, and what it puts in place of the rest.
 struct DecoderRow {
@@ -127,23 +147,105 @@ struct DecoderRow {
     bool userDefinedAsPrivateUse; // the user-defined areas read as private use; false: as pairs it cannot map
     bool extraSingles;     // lone bytes the converter maps outside the encoding's letters (80 as €, C1
                            // controls, private use) read so; false: each is marked
+    BadTrail badTrail;
+    char16_t loneByteMark; // for one byte it cannot read: U+FFFD, or U+001A where ICU's converter has
+                           // a substitute of one byte; a pair's mark is U+FFFD
+    std::span<const OwnReading> ownReadings;
 };
 
+// What programs read otherwise than the converters of their rows, as running them on every lone
+// byte and every pair showed.
+inline constexpr OwnReading kJavaGbk[]{{0xA2E3, 0xA2E3, U'\u20AC'}, {0xA892, 0xA892, U'\u2641'}};
+// Java's Big5 of the pairs UTF-8's bytes can form; its kana of C6A1-C7FC are not here.
+inline constexpr OwnReading kJavaBig5[]{
+    {0xA145, 0xA145, U'\u2022'}, {0xA14E, 0xA14E, U'\uFF64'}, {0xA15A, 0xA15A, U'\uFF3F'},
+    {0xA1C2, 0xA1C2, U'\u203E'}, {0xA1C3, 0xA1C3, OwnReading::kUnmapped}, {0xA1C5, 0xA1C5, OwnReading::kUnmapped},
+    {0xA1E3, 0xA1E3, U'\u223C'}, {0xA1F2, 0xA1F2, U'\u2641'}, {0xA1F3, 0xA1F3, U'\u2609'},
+    {0xA1FE, 0xA1FE, U'\u2571'}, {0xA240, 0xA240, U'\u2572'}, {0xA241, 0xA241, U'\uFF0F'},
+    {0xA242, 0xA242, U'\uFF3C'}, {0xA244, 0xA244, U'\u00A5'}, {0xA246, 0xA246, U'\u00A2'},
+    {0xA247, 0xA247, U'\u00A3'}, {0xA3E1, 0xA3E1, OwnReading::kUnmapped}, {0xF9D6, 0xF9FE, OwnReading::kUnmapped},
+};
+// JIS X 0208 alone: none of the NEC and IBM rows.
+inline constexpr OwnReading kJavaShiftJis[]{
+    {0x8191, 0x8191, U'\u00A2'}, {0x8192, 0x8192, U'\u00A3'}, {0x81CA, 0x81CA, U'\u00AC'},
+    {0x8540, 0x87FF, OwnReading::kUnmapped}, {0xED40, 0xEEFF, OwnReading::kUnmapped},
+    {0xFA40, 0xFCFF, OwnReading::kUnmapped},
+};
+inline constexpr OwnReading kPythonShiftJis[]{
+    {0x815C, 0x815C, U'\u2015'}, {0x8191, 0x8191, U'\u00A2'}, {0x8192, 0x8192, U'\u00A3'},
+    {0x81CA, 0x81CA, U'\u00AC'}, {0x8540, 0x87FF, OwnReading::kUnmapped}, {0xED40, 0xEEFF, OwnReading::kUnmapped},
+    {0xFA40, 0xFCFF, OwnReading::kUnmapped},
+};
+// ICU's IBM code page swaps three controls.
+inline constexpr OwnReading kIcuShiftJis[]{{0x1A, 0x1A, U'\x1C'}, {0x1C, 0x1C, U'\x7F'}, {0x7F, 0x7F, U'\x1A'}};
+// JIS X 0201's yen sign and overline for 5C and 7E; leads only where JIS X 0208 has rows.
+inline constexpr OwnReading kIconvShiftJis[]{
+    {0x5C, 0x5C, U'\u00A5'}, {0x7E, 0x7E, U'\u203E'}, {0x815C, 0x815C, U'\u2015'}, {0x8191, 0x8191, U'\u00A2'},
+    {0x8192, 0x8192, U'\u00A3'}, {0x81CA, 0x81CA, U'\u00AC'}, {0x8540, 0x85FF, OwnReading::kUnmapped},
+    {0x8640, 0x86FF, OwnReading::kUnmapped}, {0x8740, 0x87FF, OwnReading::kUnmapped},
+    {0x8840, 0x889E, OwnReading::kUnmapped}, {0xEB00, 0xFCFF, OwnReading::kMalformed},
+};
+// Leads from A1 to F9 only, with trails from 40 to 7E and from A1 to FE: a byte from 80 to A0
+// after a lead is no trail.
+inline constexpr auto kIconvBig5 = [] {
+    constexpr std::size_t kFirstLead = 0xA1;
+    constexpr std::size_t kLastLead = 0xF9;
+    std::array<OwnReading, 3 + kLastLead - kFirstLead + 1> own{{{0xFF, 0xFF, OwnReading::kUnmapped},
+                                                                {0x8100, 0xA0FF, OwnReading::kMalformed},
+                                                                {0xFA00, 0xFEFF, OwnReading::kMalformed}}};
+    for (std::size_t lead = kFirstLead; lead <= kLastLead; ++lead)
+        own[3 + lead - kFirstLead] = {static_cast<std::uint16_t>(lead << 8 | 0x80),
+                                      static_cast<std::uint16_t>(lead << 8 | 0xA0), OwnReading::kMalformed};
+    return own;
+}();
+// KS X 1001's euro and registered signs of 1998, and Java's circled hangul ieung u of 2002.
+inline constexpr OwnReading kJavaEucKr[]{
+    {0xA2E6, 0xA2E6, U'\u20AC'}, {0xA2E7, 0xA2E7, U'\u00AE'}, {0xA2E8, 0xA2E8, U'\u327E'}};
+// A4D4 starts the eight bytes of a hangul syllable made up of its letters, never a pair.
+inline constexpr OwnReading kPythonEucKr[]{
+    {0xA2E6, 0xA2E6, U'\u20AC'}, {0xA2E7, 0xA2E7, U'\u00AE'}, {0xA4D4, 0xA4D4, OwnReading::kUnmapped}};
+
 // Each row as measured on the corpus: read with it, the program's garbling of every line comes
-// out alike (the lossy corpus test). Java's Big5, Java's and Python's Shift_JIS, EUC-KR and
-// iconv's other readings follow rules of their own that no row here describes yet.
-inline constexpr std::array<DecoderRow, 9> kDecoders{{
-    {Decoder::TextDecoder, Encoding::Gbk, "Node's TextDecoder", "windows-936-2000", true, true, true, true, true},
-    {Decoder::Java, Encoding::Gbk, "Java", "windows-936-2000", true, true, true, true, false},
+// out alike (the lossy corpus test). Java's and Python's Big5 read the ETEN kana as no row does.
+inline constexpr std::array<DecoderRow, 19> kDecoders{{
+    {Decoder::TextDecoder, Encoding::Gbk, "Node's TextDecoder", "windows-936-2000", true, true, true, true, true,
+     BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+    {Decoder::Java, Encoding::Gbk, "Java", "windows-936-2000", true, false, true, true, false, BadTrail::TakenIfUnread,
+     u'\uFFFD', kJavaGbk},
     {Decoder::PythonReplace, Encoding::Gbk, "Python with errors='replace'", "windows-936-2000", true, false, true,
-     false, false},
-    {Decoder::IcuSubstitute, Encoding::Gbk, "ICU with substitution", "windows-936-2000", true, true, true, true, true},
-    {Decoder::IconvDrop, Encoding::Gbk, "iconv -c", "windows-936-2000", false, true, true, false, true},
-    {Decoder::TextDecoder, Encoding::Big5, "Node's TextDecoder", "windows-950-2000", true, true, true, true, true},
+     false, false, BadTrail::Kept, u'\uFFFD', {}},
+    {Decoder::IcuSubstitute, Encoding::Gbk, "ICU with substitution", "windows-936-2000", true, true, true, true, true,
+     BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+    {Decoder::IconvDrop, Encoding::Gbk, "iconv -c", "windows-936-2000", false, true, true, false, true, BadTrail::Kept,
+     u'\uFFFD', {}},
+    {Decoder::TextDecoder, Encoding::Big5, "Node's TextDecoder", "windows-950-2000", true, true, true, true, true,
+     BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+    {Decoder::Java, Encoding::Big5, "Java", "windows-950-2000", true, false, true, false, false,
+     BadTrail::TakenIfUnread, u'\uFFFD', kJavaBig5},
     {Decoder::PythonReplace, Encoding::Big5, "Python with errors='replace'", "windows-950-2000", true, false, true,
-     false, false},
-    {Decoder::IcuSubstitute, Encoding::Big5, "ICU with substitution", "windows-950-2000", true, true, true, true, true},
-    {Decoder::TextDecoder, Encoding::ShiftJis, "Node's TextDecoder", "windows-932", true, true, true, true, false},
+     false, false, BadTrail::Kept, u'\uFFFD', {}},
+    {Decoder::IcuSubstitute, Encoding::Big5, "ICU with substitution", "windows-950-2000", true, true, true, true, true,
+     BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+    {Decoder::IconvDrop, Encoding::Big5, "iconv -c", "windows-950-2000", false, true, true, true, true,
+     BadTrail::Kept, u'\uFFFD', kIconvBig5},
+    {Decoder::TextDecoder, Encoding::ShiftJis, "Node's TextDecoder", "windows-932", true, true, true, true, false,
+     BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+    {Decoder::Java, Encoding::ShiftJis, "Java", "ibm-943_P130-1999", true, false, true, false, false,
+     BadTrail::TakenIfUnread, u'\uFFFD', kJavaShiftJis},
+    {Decoder::PythonReplace, Encoding::ShiftJis, "Python with errors='replace'", "ibm-943_P130-1999", true, false,
+     true, false, false, BadTrail::Kept, u'\uFFFD', kPythonShiftJis},
+    {Decoder::IcuSubstitute, Encoding::ShiftJis, "ICU with substitution", "ibm-943_P15A-2003", true, true, true, true,
+     true, BadTrail::TakenIfNoStart, u'\x1A', kIcuShiftJis},
+    {Decoder::IconvDrop, Encoding::ShiftJis, "iconv -c", "ibm-943_P130-1999", false, true, true, true, true,
+     BadTrail::Kept, u'\uFFFD', kIconvShiftJis},
+    {Decoder::TextDecoder, Encoding::EucKr, "Node's TextDecoder", "ibm-970_P110_P110-2006_U2", true, true, true, true,
+     true, BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+    {Decoder::Java, Encoding::EucKr, "Java", "ibm-970_P110_P110-2006_U2", true, false, true, false, false,
+     BadTrail::TakenIfUnread, u'\uFFFD', kJavaEucKr},
+    {Decoder::PythonReplace, Encoding::EucKr, "Python with errors='replace'", "ibm-970_P110_P110-2006_U2", true, false,
+     true, false, false, BadTrail::Kept, u'\uFFFD', kPythonEucKr},
+    {Decoder::IcuSubstitute, Encoding::EucKr, "ICU with substitution", "ibm-970_P110_P110-2006_U2", true, true, true,
+     true, true, BadTrail::TakenIfNoStart, u'\x1A', {}},
 }};
 
 // The bytes of a scalar value in the encoding; nothing when the encoding lacks it.

@@ -27,8 +27,8 @@ inline constexpr char32_t kLost = 0xFFFFFFFF;
 // What a converter reads each byte, and each pair of bytes after a byte that starts a longer
 // sequence, as: a character, or kUnmapped for a well-formed sequence it maps to none, or kMalformed.
 struct ByteTable {
-    static constexpr char32_t kUnmapped = 0xFFFFFFFE;
-    static constexpr char32_t kMalformed = 0xFFFFFFFD;
+    static constexpr char32_t kUnmapped = codepage::OwnReading::kUnmapped;
+    static constexpr char32_t kMalformed = codepage::OwnReading::kMalformed;
     std::vector<char32_t> singles; // 256
     std::vector<char32_t> pairs;   // 65536, lead << 8 | trail
     std::unordered_map<char32_t, std::string> bytesOf; // the first bytes that read as each character
@@ -36,6 +36,9 @@ struct ByteTable {
 
     explicit ByteTable(const codepage::DecoderRow& row);
 };
+
+// Whether two rows read every byte alike, marks and all.
+bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other);
 
 // How the program of one row of kDecoders reads bytes.
 class DecoderReader {
@@ -45,8 +48,11 @@ public:
     const codepage::DecoderRow& Row() const { return row_; }
     // The step at the bytes' start; `bytes` is not empty.
     ReadStep ReadOne(std::string_view bytes) const;
-    // The text the program makes of the bytes, a U+FFFD for each mark it leaves.
+    // The text the program makes of the bytes, with a mark for each step it could not read.
     std::u16string Read(std::string_view bytes) const;
+    // The mark it leaves for a step of `length` bytes it could not read: U+FFFD, or for one byte
+    // the row's loneByteMark.
+    char16_t MarkOf(std::size_t length) const;
     // The bytes that read as the character; nothing when none do.
     const std::string* BytesOf(char32_t c) const;
     // The bytes from 80 up that the program loses as one pair after the lead.
@@ -59,8 +65,19 @@ public:
     const std::vector<unsigned char>& AnyByte() const { return anyByte_; }
 
 private:
+    // Which bytes a mark takes with the lead before them, by the row's badTrail.
+    void MarkBadTrails();
+    char32_t PairOf(unsigned char lead, unsigned char trail) const;
+    bool Reads(char32_t pair) const;
+    // Whether a mark after `lead` takes `trail` with it, by the row's badTrail.
+    bool Takes(unsigned char lead, unsigned char trail) const;
+
     const codepage::DecoderRow& row_;
     std::shared_ptr<const ByteTable> table_;
+    std::array<char32_t, 256> singles_{};     // the table's, as the row's own readings change them
+    std::array<bool, 256> ownLead_{};        // a lead some own reading of a pair begins with
+    std::array<bool, 256> takesAfter_{};     // a lead whose mark may take the byte after it
+    std::array<bool, 256> taken_{};          // a byte such a mark takes
     std::array<std::vector<unsigned char>, 256> lostTrails_;
     std::vector<unsigned char> pairLeads_;
     std::array<std::vector<unsigned char>, 257> lostBefore_;
