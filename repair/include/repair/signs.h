@@ -15,6 +15,7 @@ enum class Sign : std::uint8_t {
     Level2,
     LessCommon,
     OutsideCommon,
+    Uncounted,
     MixedHan,
     ForeignScript,
     KanaHangul,
@@ -51,6 +52,10 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
     {Sign::OutsideCommon, "outside-common", 2,
      "hanzi in neither GB 2312 nor Big5 (GBK's additions, the extensions): rarer still, and where a wrong reading "
      "of double bytes mostly lands, so twice a rare hanzi"},
+    {Sign::Uncounted, "uncounted-hanzi", 1,
+     "hanzi of GB 2312's level 1 or Big5's common range that no count of modern text holds (腔 靡 梗 from 的 别 "
+     "名 read as Big5): one in three hundred hanzi of real text, but a third of what GBK and Big5 make of each "
+     "other's common hanzi, whose every sign the grids' ranges miss; as a rare hanzi"},
     {Sign::MixedHan, "mixed-han", 1,
      "the fewer of simplified-only and traditional-only hanzi: a text is written in one of the two, and a wrong "
      "reading mixes them"},
