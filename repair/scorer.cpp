@@ -241,6 +241,15 @@ void AddUncounted(std::vector<CharacterFacts>& facts)
     }
 }
 
+// Of the letters of Cyrillic, those of Russian's alphabet.
+bool IsRussian(char32_t c) { return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451; }
+
+// The letters of Greek and Cyrillic, the alphabets single-byte code pages put beside ASCII.
+bool IsOtherAlphabet(char32_t c)
+{
+    return (c >= 0x386 && c <= 0x3FF && c != 0x387) || (c >= 0x400 && c <= 0x52F && (c < 0x482 || c > 0x489));
+}
+
 // Katakana and the marks that go in their words.
 bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC; }
 
@@ -419,6 +428,8 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     else
         EndKatakanaRun();
     const bool isHan = facts.kind == Kind::Han;
+    if ((IsAsciiLetter(c) && IsOtherAlphabet(previous_)) || (IsAsciiLetter(previous_) && IsOtherAlphabet(c)))
+        ++score_[Sign::MixedAlphabets];
     if (IsAsciiLetter(c)) {
         if (letterRun_++ == 0) {
             runAfterHan_ = previousIsHan_;
@@ -465,6 +476,7 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
         return;
     case Kind::Cyrillic:
         ++letters_[kCyrillic];
+        score_[Sign::BeyondRussian] += !IsRussian(c);
         return;
     case Kind::Latin:
         ++letters_[kLatin];
@@ -480,7 +492,7 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     traditionalOnly_ += inBig5 && !inGb;
     // Japanese writes some common kanji in forms of its own (変, 説), which neither set holds.
     if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0) {
-        score_[Sign::Uncounted] += (facts.flags & kUncounted) != 0;
+        uncounted_ += (facts.flags & kUncounted) != 0;
         return;
     }
     if (!inGb && !inBig5 && (facts.flags & kJisLevel1) != 0)
@@ -505,6 +517,8 @@ Score Scorer::Finish() const
     const bool japanese = scripts[kKana] > 0 && scripts[kHan] <= 4 * scripts[kKana];
     const bool korean = scripts[kHangul] > 0 && scripts[kHangul] >= scripts[kHan];
     score[Sign::KanaHangul] = (japanese ? 0 : scripts[kKana]) + (korean ? 0 : scripts[kHangul]);
+    // The counts are of Chinese text; Japanese writes kanji of its own words (繰, 込) often.
+    score[Sign::Uncounted] = japanese ? 0 : uncounted_;
     // Japanese writes hanzi and kana together: one script. Kana and hangul in text not written in
     // them have their own sign.
     if (japanese)

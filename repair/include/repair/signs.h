@@ -24,6 +24,8 @@ enum class Sign : std::uint8_t {
     RareHangul,
     Accented,
     MixedCase,
+    MixedAlphabets,
+    BeyondRussian,
     StrayLetters,
     Symbols,
     LooseBoxDrawing,
@@ -52,7 +54,7 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
     {Sign::OutsideCommon, "outside-common", 2,
      "hanzi in neither GB 2312 nor Big5 (GBK's additions, the extensions): rarer still, and where a wrong reading "
      "of double bytes mostly lands, so twice a rare hanzi"},
-    {Sign::Uncounted, "uncounted-hanzi", 1,
+    {Sign::Uncounted, "uncounted-hanzi", 0.75,
      "hanzi of GB 2312's level 1 or Big5's common range that no count of modern text holds (腔 靡 梗 from 的 别 "
      "名 read as Big5): one in three hundred hanzi of real text, but a third of what GBK and Big5 make of each "
      "other's common hanzi, whose every sign the grids' ranges miss; as a rare hanzi"},
@@ -82,6 +84,13 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
     {Sign::MixedCase, "mixed-case", 1,
      "a capital right after a small letter, one of them beyond ASCII, as single-byte code pages make of the "
      "bytes of hanzi (ВТВл, éÇ): words capitalise their first letter, and camel case is ASCII's"},
+    {Sign::MixedAlphabets, "mixed-alphabets", 1,
+     "an ASCII letter right beside a Greek or Cyrillic one (мdзф, ІKҐ), as single-byte code pages make of the "
+     "ASCII trail bytes of double bytes between their letters: a word is written in one alphabet"},
+    {Sign::BeyondRussian, "beyond-russian", 1,
+     "Cyrillic letters but Russian's 33 (Ґ Є І Ј Ѕ Ў): Windows-1251 has them where the lead bytes of GBK and Big5 "
+     "and UTF-8's trail bytes fall, and code page 866 among its box drawing, while the Cyrillic text beside "
+     "Chinese is mostly Russian; as a rare hanzi"},
     {Sign::StrayLetters, "stray-letters", 1,
      "one or two ASCII letters against a hanzi, as the trail bytes of double bytes read alone make: as likely "
      "garbled as a rare hanzi"},
