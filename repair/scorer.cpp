@@ -228,6 +228,7 @@ Kind LetterKind(char32_t c)
     }
 }
 
+// Flags the hanzi that the counts of Chinese text, simplified and traditional, leave out.
 void AddUncounted(std::vector<CharacterFacts>& facts)
 {
     std::vector<bool> counted(facts.size());

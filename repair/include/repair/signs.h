@@ -55,9 +55,10 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
      "hanzi in neither GB 2312 nor Big5 (GBK's additions, the extensions): rarer still, and where a wrong reading "
      "of double bytes mostly lands, so twice a rare hanzi"},
     {Sign::Uncounted, "uncounted-hanzi", 0.75,
-     "hanzi of GB 2312's level 1 or Big5's common range that no count of modern text holds (腔 靡 梗 from 的 别 "
-     "名 read as Big5): one in three hundred hanzi of real text, but a third of what GBK and Big5 make of each "
-     "other's common hanzi, whose every sign the grids' ranges miss; as a rare hanzi"},
+     "hanzi of GB 2312's level 1 or Big5's common range that neither kHanyuPinlu nor kFrequency counts (醴 翹 "
+     "from 目 录 read as Big5): hardly a line in three hundred of real Chinese text holds one, but more than half "
+     "of what GBK and Big5 make of each other's lines, where the grids' ranges show no sign. Three quarters of a "
+     "rare hanzi, so that rare words (饕餮, 觥筹) still beat a reading with as many hangul"},
     {Sign::MixedHan, "mixed-han", 1,
      "the fewer of simplified-only and traditional-only hanzi: a text is written in one of the two, and a wrong "
      "reading mixes them"},
