@@ -54,6 +54,14 @@ bool Beats(const Candidate& one, const Candidate& other)
     return ReadsMoreAsText(one, other, 0);
 }
 
+// A longer chain's reading that scores clearly better than the simpler one, unless the simpler
+// one reads far more as text: names and terms of rare hanzi (反斜杠, 新潟) score worse than what
+// a wrong reading of their bytes makes of them, a text of common hanzi no one writes.
+bool LongerScoresClearlyBetter(const Candidate& longer, const Candidate& simpler)
+{
+    return longer.score + kClearlyBetter < simpler.score && !ReadsMoreAsText(simpler, longer, kReadsAsText);
+}
+
 // A longer chain's reading that scores not clearly worse than the simpler one, and reads far
 // more as text.
 bool LongerReadsMoreAsText(const Candidate& longer, const Candidate& simpler)
@@ -153,7 +161,7 @@ void Repairer::Search(LineRepair& repair, std::uint64_t lost)
     std::optional<std::size_t> pick;
     for (const std::size_t length : {std::size_t{1}, std::size_t{2}}) {
         const std::optional<std::size_t> best = Best(candidates, length);
-        if (best && (candidates[*best].score + kClearlyBetter < (pick ? candidates[*pick] : asIs).score ||
+        if (best && (LongerScoresClearlyBetter(candidates[*best], pick ? candidates[*pick] : asIs) ||
                      (pick && LongerReadsMoreAsText(candidates[*best], candidates[*pick]))))
             pick = best;
     }

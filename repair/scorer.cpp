@@ -15,6 +15,7 @@
 #include "codepage/charset.h"
 #include "codepage/encodings.h"
 #include "codepage/utf8.h"
+#include "frequency.h"
 #include "repair/lost.h"
 
 namespace quwei::repair {
@@ -66,6 +67,7 @@ enum Flag : std::uint16_t {
     kKsHangul = 2048, // a hangul syllable of KS X 1001, code page 949's B0A1 to C8FE
     kJisLevel1 = 4096, // JIS X 0208's level 1 kanji, code page 932's 889F to 9872
     kQuiet = 8192,     // shows no sign and starts none, wherever it stands; see IsQuiet
+    kUncounted = 16384, // a hanzi that no count of modern text holds; see FrequentHanzis
 };
 
 std::uint8_t Gb2312Flag(Gb2312Part part, int row)
@@ -226,6 +228,29 @@ Kind LetterKind(char32_t c)
     }
 }
 
+// Flags the hanzi that the counts of Chinese text, simplified and traditional, leave out.
+void AddUncounted(std::vector<CharacterFacts>& facts)
+{
+    std::vector<bool> counted(facts.size());
+    for (const FrequentHanzi& row : FrequentHanzis()) {
+        if (row.c < counted.size())
+            counted[row.c] = true;
+    }
+    for (char32_t c = 0; c < facts.size(); ++c) {
+        if (facts[c].kind == Kind::Han && !counted[c])
+            facts[c].flags |= kUncounted;
+    }
+}
+
+// Of the letters of Cyrillic, those of Russian's alphabet.
+bool IsRussian(char32_t c) { return (c >= 0x410 && c <= 0x44F) || c == 0x401 || c == 0x451; }
+
+// The letters of Greek and Cyrillic, the alphabets single-byte code pages put beside ASCII.
+bool IsOtherAlphabet(char32_t c)
+{
+    return (c >= 0x386 && c <= 0x3FF && c != 0x387) || (c >= 0x400 && c <= 0x52F && (c < 0x482 || c > 0x489));
+}
+
 // Katakana and the marks that go in their words.
 bool IsKatakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC; }
 
@@ -240,8 +265,8 @@ Kind KindOf(char32_t c, std::uint16_t flags)
         return Kind::Replacement;
     if (IsBoxDrawing(c))
         return Kind::BoxDrawing;
-    if (c >= 0xFF66 && c <= 0xFF9F)
-        return Kind::HalfWidthKana;
+    if (c >= 0xFF61 && c <= 0xFF9F)
+        return Kind::HalfWidthKana; // and the half-width punctuation before them
     if (c == 0x30FC)
         return Kind::Kana; // ー, which lengthens kana
     if (c == 0x30FB)
@@ -271,7 +296,7 @@ Kind KindOf(char32_t c, std::uint16_t flags)
 // letters or katakana, box drawing), it only counts as a hanzi or not.
 bool IsQuiet(char32_t c, const CharacterFacts& facts)
 {
-    if ((facts.flags & (kLossStart | kUpper | kLower)) != 0 || IsAsciiLetter(c))
+    if ((facts.flags & (kLossStart | kUpper | kLower | kUncounted)) != 0 || IsAsciiLetter(c))
         return false;
     constexpr std::uint16_t kCommonInBoth = kGbLevel1 | kBig5Common;
     return facts.kind == Kind::Plain || facts.kind == Kind::Punctuation ||
@@ -297,6 +322,7 @@ const std::vector<CharacterFacts>& Table()
             if (facts[c].kind == Kind::BoxDrawing)
                 AddBoxLines(c, facts[c]);
         }
+        AddUncounted(facts);
         for (const char16_t c : LossStarts())
             facts[c].flags |= kLossStart;
         for (char32_t c = 0; c < facts.size(); ++c) {
@@ -403,6 +429,8 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     else
         EndKatakanaRun();
     const bool isHan = facts.kind == Kind::Han;
+    if ((IsAsciiLetter(c) && IsOtherAlphabet(previous_)) || (IsAsciiLetter(previous_) && IsOtherAlphabet(c)))
+        ++score_[Sign::MixedAlphabets];
     if (IsAsciiLetter(c)) {
         if (letterRun_++ == 0) {
             runAfterHan_ = previousIsHan_;
@@ -449,6 +477,7 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
         return;
     case Kind::Cyrillic:
         ++letters_[kCyrillic];
+        score_[Sign::BeyondRussian] += !IsRussian(c);
         return;
     case Kind::Latin:
         ++letters_[kLatin];
@@ -463,7 +492,11 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
     simplifiedOnly_ += inGb && !inBig5;
     traditionalOnly_ += inBig5 && !inGb;
     // Japanese writes some common kanji in forms of its own (変, 説), which neither set holds.
-    if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0 || (!inGb && !inBig5 && (facts.flags & kJisLevel1) != 0))
+    if ((facts.flags & (kGbLevel1 | kBig5Common)) != 0) {
+        uncounted_ += (facts.flags & kUncounted) != 0;
+        return;
+    }
+    if (!inGb && !inBig5 && (facts.flags & kJisLevel1) != 0)
         return;
     if ((facts.flags & kGbLevel2) != 0)
         ++score_[Sign::Level2];
@@ -485,6 +518,8 @@ Score Scorer::Finish() const
     const bool japanese = scripts[kKana] > 0 && scripts[kHan] <= 4 * scripts[kKana];
     const bool korean = scripts[kHangul] > 0 && scripts[kHangul] >= scripts[kHan];
     score[Sign::KanaHangul] = (japanese ? 0 : scripts[kKana]) + (korean ? 0 : scripts[kHangul]);
+    // The counts are of Chinese text; Japanese writes kanji of its own words (繰, 込) often.
+    score[Sign::Uncounted] = japanese ? 0 : uncounted_;
     // Japanese writes hanzi and kana together: one script. Kana and hangul in text not written in
     // them have their own sign.
     if (japanese)

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
          "line)\n"},
         {"BoxDrawingTablesAndTrees", {"repair"}, "┌──────┬──────┐\n│ 名称 │ 说明 │\n├── 文件\n│   └── 目录\n", kExitLooksRight,
          "┌──────┬──────┐\n│ 名称 │ 说明 │\n├── 文件\n│   └── 目录\n", "quwei: every line already looks right\n"},
+        {"GbkReadAsBig5IntoCommonHanziNoOneWrites", {"repair"}, "醴梓醴翹 %s\n", kExitFilled, "目标目录 %s\n",
+         "quwei: code page 936 (GBK) read as code page 950 (Big5)\n"},
         {"StandardInput", {"repair"}, "浣犲ソ\n", kExitFilled, "你好\n", kUtf8AsGbk},
         {"Dash", {"repair", "-"}, "浣犲ソ", kExitFilled, "你好", kUtf8AsGbk},
         {"CrLfIsKept", {"repair"}, "浣犲ソ\r\n", kExitFilled, "你好\r\n", kUtf8AsGbk},
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  read as code page 936 (GBK): 浣犲ソ\n"
          "  repaired: 你好\n"
          "  score 0\n"
-         "  runner-up: 斕疑 (code page 950 (Big5) read as code page 936 (GBK), then UTF-8 read as code page 936 "
+         "  runner-up: 콱봤 (code page 949 (EUC-KR) read as code page 936 (GBK), then UTF-8 read as code page 936 "
          "(GBK)), score 0 against 0\n",
          kUtf8AsGbk},
         {"ExplainShowsTheFirstCharactersOfEachStep", {"repair", "--explain"}, "脛茫潞脙脛茫潞脙脛茫潞脙\n",
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
          "  read as code page 936 (GBK): 脛茫潞脙脛茫潞脙…\n"
          "  repaired: 你好你好你好\n"
          "  score 0\n"
-         "  runner-up: 斕疑斕疑斕疑 (code page 950 (Big5) read as ISO-8859-1, then UTF-8 read as code page 936 "
+         "  runner-up: 콱봤콱봤콱봤 (code page 949 (EUC-KR) read as ISO-8859-1, then UTF-8 read as code page 936 "
          "(GBK)), score 0 against 0\n",
          "quwei: code page 936 (GBK) read as ISO-8859-1, then UTF-8 read as code page 936 (GBK)\n"},
         {"ExplainNamesTheLoss", {"repair", "--explain"}, "你好锟斤拷\n", kExitFilled,
@@ -127,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
          "    foreign-script: 2 × 1.5 = 3\n"
          "    accented: 3 × 0.5 = 1.5\n"
          "    symbols: 1 × 1 = 1\n"
-         "  runner-up: 脛茫潞脙涓栫晫 (code page 936 (GBK) read as UTF-8), score 5.5 against 5.5\n"
-         "    big5-less-common: 3 × 1 = 3\n"
-         "    outside-common: 1 × 2 = 2\n"
+         "  runner-up: 횆찾쨘횄訝뽫븣 (code page 949 (EUC-KR) read as UTF-8), score 6 against 5.5\n"
+         "    foreign-script: 1 × 1.5 = 1.5\n"
+         "    rare-hangul: 4 × 1 = 4\n"
          "    read-as-utf8: 1 × 0.5 = 0.5\n",
          "quwei: the text already looks right\n"},
     }),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -33,11 +34,19 @@ TEST(RepairCorpus, MeetsTheAccuracyTargets)
     Print("two steps", accuracy.twoSteps);
     Print("clean lines left as they are", accuracy.clean);
     // What the chains reach now on the whole corpus, Japanese, Korean and the Debian Reference
-    // among it, as floors against regressions; the aims, 99 % and 95 %, are higher still
+    // among it, as floors against regressions, above the aims of 99 % and 95 %
     // (docs/performance.md).
-    EXPECT_GE(accuracy.oneStep.Ratio(), 0.985);
-    EXPECT_GE(accuracy.twoSteps.Ratio(), 0.93);
+    EXPECT_GE(accuracy.oneStep.Ratio(), 0.993);
+    EXPECT_GE(accuracy.twoSteps.Ratio(), 0.966);
     EXPECT_GE(accuracy.clean.Ratio(), 0.999);
+    // Each chain of one step on its own, but GBK read as UTF-8: the few lines whose GBK bytes
+    // happen to be valid UTF-8 are mostly too short to tell.
+    constexpr std::uint64_t kEnoughLines = 100;
+    for (const auto& [chain, share] : accuracy.byChain) {
+        if (chain.find(", then ") == std::string::npos && share.lines >= kEnoughLines) {
+            EXPECT_GE(share.Ratio(), 0.95) << chain;
+        }
+    }
 }
 
 // File names of Windows archives as zip tools on Linux show them: GBK bytes read as a DOS code

@@ -68,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         {"GbkReadAsCp850", "▓╗┤µÈ┌.pdf", "不存在.pdf", {{Codec::Gbk, Codec::Cp850}}},
         {"GbkReadAsWindows1250", "ÔÂÁÁÓëÁů±ăĘż.txt", "月亮与六便士.txt", {{Codec::Gbk, Codec::Windows1250}}},
         {"GbkReadAsWindows1251", "ФВББУлБщ±гКї.txt", "月亮与六便士.txt", {{Codec::Gbk, Codec::Windows1251}}},
+        // Readings whose only signs are hanzi no count holds, half-width punctuation, Cyrillic
+        // letters beyond Russian's and ASCII letters amid Cyrillic ones.
+        {"GbkReadAsBig5IntoCommonHanziNoOneWrites", "醴梓醴翹 %s", "目标目录 %s", {{Codec::Gbk, Codec::Big5}}},
+        {"Big5ReadAsShiftJisIntoHalfWidthPunctuation", "Shell｡G", "Shell：", {{Codec::Big5, Codec::ShiftJis}}},
+        {"GbkReadAsWindows1251IntoUkrainianLetters", "deluser °ж±ѕ %s", "deluser 版本 %s",
+         {{Codec::Gbk, Codec::Windows1251}}},
+        {"Utf8ReadAsWindows1251", "зґўеј•(_I)", "索引(_I)", {{Codec::Utf8, Codec::Windows1251}}},
+        {"Big5ReadAsCp866IntoMixedAlphabets", "еk Ctrl", "右 Ctrl", {{Codec::Big5, Codec::Cp866}}},
     }),
     testing_support::ByName{});
 
@@ -178,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"French", "Impossible d'ouvrir le fichier : accès refusé"},
                                       {"Mixed", "按 Ctrl+C 复制，或按 Esc 退出"},
                                       {"LevelTwoHanzi", "饕餮盛宴，觥筹交错"},
+                                      // Names of rare hanzi, which wrong readings of their bytes
+                                      // make into common ones that read as no text.
+                                      {"RareHanziOfAName", "托尔瑙州"},
+                                      {"RareHanziOfAWord", "鞑靼语"},
+                                      {"JapaneseKanji", "繰り返し %s 回目"},
                                       {"Empty", ""},
                                       {"Punctuation", "“引号”、《书名》——破折号"},
                                   });

@@ -26,14 +26,17 @@ const std::vector<SignCase> kCases{
     {"gb2312-level2", u"啬", 1, 1},                  // level 2, not in Big5
     {"big5-less-common", u"冇", 1, 1},               // Big5 C94E, not in GB 2312
     {"outside-common", u"你\U00020000", 1, 2},       // extension B
+    {"uncounted-hanzi", u"剁", 1, 0.75},             // level 1 and Big5 common, counted by none
     {"mixed-han", u"们們", 1, 1},                    // simplified only, traditional only
     {"foreign-script", u"中文αβ", 2, 3},             // Greek letters amid hanzi
     {"kana-hangul", u"中文中文中ひ", 1, 0.75},      // more than four hanzi to each kana: not Japanese
-    {"half-width-kana", u"ｶﾀｶﾅ", 4, 6},
+    {"half-width-kana", u"ｶﾀｶﾅ｡", 5, 7.5},            // and the half-width full stop
     {"lone-katakana", u"中チ文", 1, 1.5},
     {"rare-hangul", u"각갂", 1, 1},                  // AC02 is not among KS X 1001's syllables
     {"accented", u"café naïve", 2, 1},
     {"mixed-case", u"вБ", 1, 1},
+    {"mixed-alphabets", u"мdзф", 2, 2},              // d between two Cyrillic letters
+    {"beyond-russian", u"ДЈКЅ", 2, 2},
     {"stray-letters", u"你好a，中D文", 2, 2},        // after a hanzi, and between two
     {"symbols", u"©¤", 2, 2},
     {"loose-box-drawing", u"╙ъ╓", 2, 2},            // a line to the right that meets a letter, the end

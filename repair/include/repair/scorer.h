@@ -38,6 +38,7 @@ private:
     std::uint64_t simplifiedOnly_ = 0;
     std::uint64_t traditionalOnly_ = 0;
     std::uint64_t lossStarts_ = 0;
+    std::uint64_t uncounted_ = 0; // hanzi of the grids' common ranges that no count holds
 
     // The run of ASCII letters being read, and what stood before it.
     std::size_t letterRun_ = 0;

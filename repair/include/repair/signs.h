@@ -15,6 +15,7 @@ enum class Sign : std::uint8_t {
     Level2,
     LessCommon,
     OutsideCommon,
+    Uncounted,
     MixedHan,
     ForeignScript,
     KanaHangul,
@@ -23,6 +24,8 @@ enum class Sign : std::uint8_t {
     RareHangul,
     Accented,
     MixedCase,
+    MixedAlphabets,
+    BeyondRussian,
     StrayLetters,
     Symbols,
     LooseBoxDrawing,
@@ -51,6 +54,11 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
     {Sign::OutsideCommon, "outside-common", 2,
      "hanzi in neither GB 2312 nor Big5 (GBK's additions, the extensions): rarer still, and where a wrong reading "
      "of double bytes mostly lands, so twice a rare hanzi"},
+    {Sign::Uncounted, "uncounted-hanzi", 0.75,
+     "hanzi of GB 2312's level 1 or Big5's common range that neither kHanyuPinlu nor kFrequency counts (醴 翹 "
+     "from 目 录 read as Big5): hardly a line in three hundred of real Chinese text holds one, but more than half "
+     "of what GBK and Big5 make of each other's lines, where the grids' ranges show no sign. Three quarters of a "
+     "rare hanzi, so that rare words (饕餮, 觥筹) still beat a reading with as many hangul"},
     {Sign::MixedHan, "mixed-han", 1,
      "the fewer of simplified-only and traditional-only hanzi: a text is written in one of the two, and a wrong "
      "reading mixes them"},
@@ -77,6 +85,13 @@ inline constexpr std::array<SignRow, kSignCount> kSigns{{
     {Sign::MixedCase, "mixed-case", 1,
      "a capital right after a small letter, one of them beyond ASCII, as single-byte code pages make of the "
      "bytes of hanzi (ВТВл, éÇ): words capitalise their first letter, and camel case is ASCII's"},
+    {Sign::MixedAlphabets, "mixed-alphabets", 1,
+     "an ASCII letter right beside a Greek or Cyrillic one (мdзф, ІKҐ), as single-byte code pages make of the "
+     "ASCII trail bytes of double bytes between their letters: a word is written in one alphabet"},
+    {Sign::BeyondRussian, "beyond-russian", 1,
+     "Cyrillic letters but Russian's 33 (Ґ Є І Ј Ѕ Ў): Windows-1251 has them where the lead bytes of GBK and Big5 "
+     "and UTF-8's trail bytes fall, and code page 866 among its box drawing, while the Cyrillic text beside "
+     "Chinese is mostly Russian; as a rare hanzi"},
     {Sign::StrayLetters, "stray-letters", 1,
      "one or two ASCII letters against a hanzi, as the trail bytes of double bytes read alone make: as likely "
      "garbled as a rare hanzi"},
