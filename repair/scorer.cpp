@@ -308,33 +308,6 @@ const std::vector<CharacterFacts>& Table()
     return table;
 }
 
-// Of each character of the BMP, two bits: whether it is quiet, and whether it is a hanzi. At
-// 16 KB they stay in the first-level cache, which the table of facts overflows; most characters
-// of right text are read from them alone.
-constexpr unsigned kQuietBit = 1;
-constexpr unsigned kQuietHan = 3;
-using QuietBits = std::array<std::uint64_t, 0x10000 * 2 / 64>;
-
-const QuietBits& QuietCharacters()
-{
-    static const QuietBits bits = [] {
-        QuietBits quiet{};
-        const std::vector<CharacterFacts>& table = Table();
-        for (std::size_t c = 0; c < table.size(); ++c) {
-            if ((table[c].flags & kQuiet) != 0)
-                quiet[c / 32] |= std::uint64_t{table[c].kind == Kind::Han ? kQuietHan : kQuietBit} << (c % 32 * 2);
-        }
-        return quiet;
-    }();
-    return bits;
-}
-
-// kQuietHan, kQuietBit, or 0 for a character that AddCharacter weighs.
-unsigned QuietOf(const QuietBits& bits, char32_t c)
-{
-    return c < 0x10000 ? static_cast<unsigned>(bits[c / 32] >> (c % 32 * 2)) & kQuietHan : 0;
-}
-
 // Beyond the BMP: the ideograph extensions, private use planes and the rest.
 Kind SupplementaryKind(char32_t c)
 {
@@ -346,18 +319,13 @@ Kind SupplementaryKind(char32_t c)
     return kind == Kind::Han ? Kind::Han : Kind::Symbol;
 }
 
-CharacterFacts FactsOf(const std::vector<CharacterFacts>& table, char32_t c)
-{
-    return c < table.size() ? table[c] : CharacterFacts{0, SupplementaryKind(c)};
-}
-
 } // namespace
 
-bool Scorer::AddQuiet(char32_t c, unsigned quiet)
+bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
 {
-    if (quiet == 0 || letterRun_ != 0 || katakanaRun_ != 0 || box_)
+    if ((facts.flags & kQuiet) == 0 || letterRun_ != 0 || katakanaRun_ != 0 || box_)
         return false;
-    previousIsHan_ = quiet == kQuietHan;
+    previousIsHan_ = facts.kind == Kind::Han;
     letters_[kHan] += previousIsHan_;
     previousIsLower_ = false;
     previous_ = c;
@@ -367,14 +335,14 @@ bool Scorer::AddQuiet(char32_t c, unsigned quiet)
 void Scorer::Add(std::u16string_view text)
 {
     const std::vector<CharacterFacts>& table = Table();
-    const QuietBits& quiet = QuietCharacters();
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U16_NEXT(text.data(), i, length, c);
         const auto character = static_cast<char32_t>(c);
-        if (!AddQuiet(character, QuietOf(quiet, character)))
-            AddCharacter(character, FactsOf(table, character));
+        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
+        if (!AddQuiet(character, facts))
+            AddCharacter(character, facts);
     }
 }
 
@@ -395,15 +363,15 @@ void Scorer::EndLetterRun(bool beforeHan)
 bool Scorer::AddUtf8(std::string_view text)
 {
     const std::vector<CharacterFacts>& table = Table();
-    const QuietBits& quiet = QuietCharacters();
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         const UChar32 c = codepage::NextCharacter(text.data(), i, length);
         if (c < 0)
             return false;
         const auto character = static_cast<char32_t>(c);
-        if (!AddQuiet(character, QuietOf(quiet, character)))
-            AddCharacter(character, FactsOf(table, character));
+        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
+        if (!AddQuiet(character, facts))
+            AddCharacter(character, facts);
     }
     return true;
 }

@@ -58,8 +58,8 @@ private:
     std::optional<OpenBox> box_;
 
     // What most characters of right text do, at the speed of reading them: false, having done
-    // nothing, for one that AddCharacter must weigh. `quiet` is what scorer.cpp's QuietOf gives.
-    bool AddQuiet(char32_t c, unsigned quiet);
+    // nothing, for one that AddCharacter must weigh.
+    bool AddQuiet(char32_t c, const CharacterFacts& facts);
     void AddCharacter(char32_t c, const CharacterFacts& facts);
     void EndLetterRun(bool beforeHan);
     void EndKatakanaRun();
