@@ -31,9 +31,15 @@ constexpr std::size_t kShownCharacters = 8;
 
 struct Line {
     std::string_view text; // without its end
-    std::string_view end;  // "\n", "\r\n" or nothing
+    std::string_view end;  // "\n", "\r\n" or nothing, right after the text
     std::uint64_t offset;  // of its first byte in the input
 };
+
+// The line as it was given, with its end, in one write.
+void WriteAsGiven(const Line& line, std::ostream& out)
+{
+    out.write(line.text.data(), static_cast<std::streamsize>(line.text.size() + line.end.size()));
+}
 
 // Splits the input on '\n' alone, holding at most one line (or piece of a line) at a time.
 class Lines {
@@ -300,7 +306,7 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
     const int readError = Lines(input).ForEach([&](const Line& line) {
         if (form == RepairForm::Text && repair::LooksRight(line.text)) {
             tally.AddUnchanged();
-            out << line.text << line.end;
+            WriteAsGiven(line, out);
             return true;
         }
         const std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line.text);
@@ -314,10 +320,9 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
         switch (form) {
         case RepairForm::Text:
             if (repaired.changed)
-                out << codepage::Utf16ToUtf8(repaired.chosen.text);
+                out << codepage::Utf16ToUtf8(repaired.chosen.text) << line.end;
             else
-                out << line.text;
-            out << line.end;
+                WriteAsGiven(line, out);
             break;
         case RepairForm::Json:
             out << LineJson(repaired).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -68,6 +68,9 @@ struct Converter::Icu {
     icu::LocalUConverterPointer converter;
     Unreadable unreadable;
     bool gb18030 = false; // ICU maps its 2005 edition: the converter corrects it to the 2022 edition
+    // What Encode and Decode write into, kept from call to call: one that fails allocates nothing.
+    std::string encoded;
+    std::u16string decoded;
 
     UConverter* Reset()
     {
@@ -112,14 +115,15 @@ std::optional<std::string> Converter::Encode(std::u16string_view given)
     std::u16string corrected;
     const std::u16string_view text = ForIcu(given, corrected);
     // No encoding of the table needs more than four bytes for a UTF-16 unit.
-    std::string bytes(4 * text.size(), '\0');
+    std::string& bytes = icu_->encoded;
+    bytes.resize(4 * text.size());
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(icu_->Reset(), bytes.data(), Length(bytes.size()), text.data(),
+    // ucnv_fromUChars resets the converter's state itself.
+    const int32_t written = ucnv_fromUChars(icu_->converter.getAlias(), bytes.data(), Length(bytes.size()), text.data(),
                                             Length(text.size()), &status);
     if (U_FAILURE(status))
         return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(written));
-    return bytes;
+    return bytes.substr(0, static_cast<std::size_t>(written));
 }
 
 std::size_t Converter::Write(std::u16string_view given, std::string& bytes)
@@ -153,15 +157,17 @@ Converter::Decoding Converter::Decode(std::string_view bytes)
 {
     icu_->unreadable.substitute = false;
     // No encoding of the table gives more than one UTF-16 unit for each byte.
-    std::u16string text(bytes.size(), u'\0');
+    std::u16string& decoded = icu_->decoded;
+    decoded.resize(bytes.size());
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_toUChars(icu_->Reset(), text.data(), Length(text.size()), bytes.data(),
-                                          Length(bytes.size()), &status);
+    // ucnv_toUChars resets the converter's state itself.
+    const int32_t written = ucnv_toUChars(icu_->converter.getAlias(), decoded.data(), Length(decoded.size()),
+                                          bytes.data(), Length(bytes.size()), &status);
     if (status == U_INVALID_CHAR_FOUND)
         return {Decoding::Kind::Unmapped, {}};
     if (U_FAILURE(status))
         return {Decoding::Kind::Malformed, {}};
-    text.resize(static_cast<std::size_t>(written));
+    std::u16string text = decoded.substr(0, static_cast<std::size_t>(written));
     if (icu_->gb18030)
         CorrectTo2022(text, 0);
     return {Decoding::Kind::Text, std::move(text)};

@@ -4,24 +4,27 @@
 #include <memory>
 #include <stdexcept>
 
-#include <opencc.h>
+#include "libopencc.h"
 
 namespace quwei::encode {
 namespace {
 
-std::runtime_error OpenCcFailed(const std::string& what) { return std::runtime_error(what + ": " + opencc_error()); }
+std::runtime_error OpenCcFailed(const std::string& what)
+{
+    return std::runtime_error(what + ": " + LibOpenCc::Get().opencc_error());
+}
 
 const opencc_t kNotOpened = reinterpret_cast<opencc_t>(-1);
 
 } // namespace
 
-Phrases::Phrases(const char* configuration) : opencc_(opencc_open(configuration))
+Phrases::Phrases(const char* configuration) : opencc_(LibOpenCc::Get().opencc_open(configuration))
 {
     if (opencc_ == kNotOpened)
         throw OpenCcFailed(std::string("cannot open OpenCC's ") + configuration);
 }
 
-Phrases::~Phrases() { opencc_close(opencc_); }
+Phrases::~Phrases() { LibOpenCc::Get().opencc_close(opencc_); }
 
 std::string Phrases::Convert(std::string_view utf8)
 {
@@ -31,8 +34,9 @@ std::string Phrases::Convert(std::string_view utf8)
         const std::size_t end = std::min(utf8.find('\0', start), utf8.size());
         if (end > start) {
             const std::string run(utf8.substr(start, end - start));
-            const std::unique_ptr<char, void (*)(char*)> text(opencc_convert_utf8(opencc_, run.c_str(), run.size()),
-                                                               opencc_convert_utf8_free);
+            const LibOpenCc& opencc = LibOpenCc::Get();
+            const std::unique_ptr<char, void (*)(char*)> text(opencc.opencc_convert_utf8(opencc_, run.c_str(), run.size()),
+                                                               opencc.opencc_convert_utf8_free);
             if (!text)
                 throw OpenCcFailed("OpenCC could not convert the text");
             converted += text.get();

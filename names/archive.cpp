@@ -10,12 +10,11 @@
 #include <map>
 #include <optional>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
 
+#include "libarchive.h"
 
 namespace quwei::names {
 namespace {
@@ -142,25 +141,26 @@ std::vector<ZipName> ReadZipDirectory(const ReadAt& read, std::uint64_t fileSize
 void Check(archive* a, int result)
 {
     if (result < ARCHIVE_WARN) {
-        const char* reason = archive_error_string(a);
+        const char* reason = LibArchive::Get().archive_error_string(a);
         throw ArchiveError(reason ? reason : "not an archive libarchive reads");
     }
 }
 
 archive* NewReader()
 {
-    archive* a = archive_read_new();
+    const LibArchive& la = LibArchive::Get();
+    archive* a = la.archive_read_new();
     if (a == nullptr)
         throw std::bad_alloc();
     // The formats named, rather than all: mtree would read the files its lines name from this
     // machine. The filters built into Debian's libarchive, never an outside program.
-    for (const auto support : {archive_read_support_format_zip, archive_read_support_format_7zip,
-                               archive_read_support_format_tar, archive_read_support_format_cpio,
-                               archive_read_support_format_iso9660, archive_read_support_format_rar,
-                               archive_read_support_format_rar5, archive_read_support_filter_gzip,
-                               archive_read_support_filter_bzip2, archive_read_support_filter_xz,
-                               archive_read_support_filter_lzma, archive_read_support_filter_zstd,
-                               archive_read_support_filter_lz4, archive_read_support_filter_compress})
+    for (const auto support : {la.archive_read_support_format_zip, la.archive_read_support_format_7zip,
+                               la.archive_read_support_format_tar, la.archive_read_support_format_cpio,
+                               la.archive_read_support_format_iso9660, la.archive_read_support_format_rar,
+                               la.archive_read_support_format_rar5, la.archive_read_support_filter_gzip,
+                               la.archive_read_support_filter_bzip2, la.archive_read_support_filter_xz,
+                               la.archive_read_support_filter_lzma, la.archive_read_support_filter_zstd,
+                               la.archive_read_support_filter_lz4, la.archive_read_support_filter_compress})
         support(a);
     return a;
 }
@@ -176,7 +176,7 @@ struct ArchiveReader::State {
     ~State()
     {
         if (a != nullptr)
-            archive_read_free(a);
+            LibArchive::Get().archive_read_free(a);
     }
 
     void Index()
@@ -226,7 +226,7 @@ ArchiveReader ArchiveReader::OpenFile(const std::string& path)
     ::close(fd);
     state->Index();
     state->a = NewReader();
-    Check(state->a, archive_read_open_filename(state->a, path.c_str(), 1 << 16));
+    Check(state->a, LibArchive::Get().archive_read_open_filename(state->a, path.c_str(), 1 << 16));
     return ArchiveReader(std::move(state));
 }
 
@@ -242,7 +242,7 @@ ArchiveReader ArchiveReader::OpenMemory(std::string_view bytes)
     state->zipNames = ReadZipDirectory(read, bytes.size());
     state->Index();
     state->a = NewReader();
-    Check(state->a, archive_read_open_memory(state->a, bytes.data(), bytes.size()));
+    Check(state->a, LibArchive::Get().archive_read_open_memory(state->a, bytes.data(), bytes.size()));
     return ArchiveReader(std::move(state));
 }
 
@@ -250,7 +250,7 @@ archive_entry* ArchiveReader::Next()
 {
     const Utf8Locale utf8;
     archive_entry* entry = nullptr;
-    const int result = archive_read_next_header(state_->a, &entry);
+    const int result = LibArchive::Get().archive_read_next_header(state_->a, &entry);
     if (result == ARCHIVE_EOF)
         return nullptr;
     Check(state_->a, result);
@@ -260,9 +260,9 @@ archive_entry* ArchiveReader::Next()
 ArchiveEntry ArchiveReader::Name(archive_entry* entry) const
 {
     const Utf8Locale utf8;
-    const char* pathname = archive_entry_pathname(entry);
+    const char* pathname = LibArchive::Get().archive_entry_pathname(entry);
     std::string given = pathname ? pathname : "";
-    const int format = archive_format(state_->a) & ARCHIVE_FORMAT_BASE_MASK;
+    const int format = LibArchive::Get().archive_format(state_->a) & ARCHIVE_FORMAT_BASE_MASK;
     switch (format) {
     case ARCHIVE_FORMAT_ZIP:
         if (const ZipName* zip = state_->Zip(given)) {
@@ -280,9 +280,9 @@ ArchiveEntry ArchiveReader::Name(archive_entry* entry) const
 
 bool ArchiveReader::NextBlock(const void*& data, std::size_t& size)
 {
-    const la_ssize_t got = archive_read_data(state_->a, state_->buffer.data(), state_->buffer.size());
+    const la_ssize_t got = LibArchive::Get().archive_read_data(state_->a, state_->buffer.data(), state_->buffer.size());
     if (got < 0) {
-        const char* reason = archive_error_string(state_->a);
+        const char* reason = LibArchive::Get().archive_error_string(state_->a);
         throw ArchiveError(reason ? reason : "the entry's contents cannot be read");
     }
     data = state_->buffer.data();

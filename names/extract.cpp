@@ -11,13 +11,12 @@
 #include <span>
 #include <string_view>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "libarchive.h"
 #include "within.h"
 
 namespace quwei::names {
@@ -56,17 +55,18 @@ timespec TimeOf(bool set, time_t seconds, long nanoseconds)
 
 std::array<timespec, 2> TimesOf(archive_entry* entry)
 {
-    const timespec modified = TimeOf(archive_entry_mtime_is_set(entry), archive_entry_mtime(entry),
-                                     archive_entry_mtime_nsec(entry));
-    const timespec accessed = archive_entry_atime_is_set(entry)
-                                  ? TimeOf(true, archive_entry_atime(entry), archive_entry_atime_nsec(entry))
+    const LibArchive& la = LibArchive::Get();
+    const timespec modified = TimeOf(la.archive_entry_mtime_is_set(entry), la.archive_entry_mtime(entry),
+                                     la.archive_entry_mtime_nsec(entry));
+    const timespec accessed = la.archive_entry_atime_is_set(entry)
+                                  ? TimeOf(true, la.archive_entry_atime(entry), la.archive_entry_atime_nsec(entry))
                                   : modified;
     return {accessed, modified};
 }
 
 // The entry's permission bits, without set-user-ID, set-group-ID and sticky: an archive from
 // elsewhere gives no program new rights.
-mode_t PermissionsOf(archive_entry* entry) { return archive_entry_perm(entry) & 0777; }
+mode_t PermissionsOf(archive_entry* entry) { return LibArchive::Get().archive_entry_perm(entry) & 0777; }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
@@ -103,7 +103,7 @@ public:
         if (parts->empty())
             return std::nullopt;
         const std::span<const std::string> all(*parts);
-        const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR;
+        const bool isFolder = LibArchive::Get().archive_entry_filetype(entry) == AE_IFDIR;
         std::variant<Fd, Failure> opened = OpenFolder(root_, isFolder ? all : all.first(all.size() - 1), true);
         if (const Failure* failure = std::get_if<Failure>(&opened))
             return *failure;
@@ -117,9 +117,9 @@ public:
         if (!overwrite_ && ::fstatat(folder, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             return Failure{Refusal::Exists};
         const std::string scratch = ScratchName(leaf);
-        if (const char* target = archive_entry_hardlink(entry))
+        if (const char* target = LibArchive::Get().archive_entry_hardlink(entry))
             return Link(folder, scratch, leaf, target);
-        switch (archive_entry_filetype(entry)) {
+        switch (LibArchive::Get().archive_entry_filetype(entry)) {
         case AE_IFREG:
             return File(entry, folder, scratch, leaf);
         case AE_IFLNK:
@@ -155,7 +155,8 @@ private:
     // A symbolic link's target, in the encoding the archive's names were judged in: it names one of them.
     std::string Target(archive_entry* entry) const
     {
-        const std::string stored = archive_entry_symlink(entry) ? archive_entry_symlink(entry) : "";
+        const char* target = LibArchive::Get().archive_entry_symlink(entry);
+        const std::string stored = target ? target : "";
         const std::optional<std::string> read = encoding_ ? ReadIn(*encoding_, stored) : std::nullopt;
         return read.value_or(stored);
     }

@@ -21,7 +21,8 @@ tags=$(lintian --tag-display-limit 0 "$scratch"/out/*.deb 2>/dev/null | grep -E 
 [ -z "$tags" ] || { echo "lintian:" >&2; echo "$tags" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-wqy-microhei libicu libqt6widgets6 libstdc++6; do
+# libarchive and OpenCC too, which quwei loads only where a command needs them.
+for needed in fonts-wqy-microhei libicu libqt6widgets6 libstdc++6 libarchive libopencc; do
     [[ $depends == *"$needed"* ]] || { echo "Depends lacks $needed: $depends" >&2; exit 1; }
 done
 
@@ -75,6 +76,14 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$d
 
 [ "$(command -v quwei)" = /usr/bin/quwei ] || { echo "quwei is not on PATH after install" >&2; exit 1; }
 quwei char 啊 | grep -qx '内码组        高位：B0  低位：A1'
+# The commands that load a library where they need it: names through libarchive, of a zip
+# holding a GBK name read as code page 437, and encode's phrases through OpenCC.
+python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    z.writestr("雨中.txt".encode("gbk").decode("cp437"), "")' "$scratch/names.zip"
+[ "$(quwei names "$scratch/names.zip" 2>/dev/null)" = 雨中.txt ] || { echo "the installed quwei names cannot read a zip" >&2; exit 1; }
+[ "$(printf '漢字' | quwei encode --to gb2312 --opencc | iconv -f GB2312 -t UTF-8)" = 汉字 ] ||
+    { echo "the installed quwei encode --opencc does not convert" >&2; exit 1; }
 exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/applications/example.quwei.Viewer.desktop)
 [ "$(command -v "$exec")" = /usr/bin/quwei-viewer ] || { echo "the desktop entry's Exec=$exec is not the installed program" >&2; exit 1; }
 "$source_dir/tests/run-in-xvfb.sh" 1024x768 bash -c '
