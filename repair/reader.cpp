@@ -102,6 +102,9 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
         const std::size_t last = own.last;
         for (std::size_t lead = std::max(first >> 8, std::size_t{0x80}); lead <= last >> 8; ++lead)
             ownLead_[lead] = true;
+        if (own.c < ByteTable::kMalformed)
+            ownBytesOf_.emplace(own.c, first < 0x100 ? std::string(1, static_cast<char>(first))
+                                                     : std::string{static_cast<char>(first >> 8), static_cast<char>(first)});
     }
     MarkBadTrails();
     for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
@@ -212,6 +215,8 @@ std::u16string DecoderReader::Read(std::string_view bytes) const
 
 const std::string* DecoderReader::BytesOf(char32_t c) const
 {
+    if (const auto own = ownBytesOf_.find(c); own != ownBytesOf_.end())
+        return &own->second;
     const auto found = table_->bytesOf.find(c);
     if (found == table_->bytesOf.end())
         return nullptr;

@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testing_support::ByName{});
 
+// The search writes each character it guesses in the bytes the program reads as it.
+TEST(BytesOf, AreWhatTheProgramReadsAsTheCharacter)
+{
+    const codepage::DecoderRow& java = RowOf(Decoder::Java, Encoding::Gbk);
+    const DecoderReader reader(java, std::make_shared<const ByteTable>(java));
+    ASSERT_NE(reader.BytesOf(U'\u20AC'), nullptr);
+    EXPECT_EQ(*reader.BytesOf(U'\u20AC'), "\xA2\xE3");
+    EXPECT_EQ(reader.BytesOf(U'\uE76C'), nullptr); // the converter's reading of A2E3
+    ASSERT_NE(reader.BytesOf(U'\u4E2D'), nullptr);
+    EXPECT_EQ(*reader.BytesOf(U'\u4E2D'), "\xD6\xD0");
+}
+
 // The search keeps one reader for rows that read alike: rows that differ in their marks alone
 // are two.
 TEST(ReadsAlike, TellsRowsApartByTheirMarks)

@@ -78,6 +78,7 @@ private:
     std::array<bool, 256> ownLead_{};        // a lead some own reading of a pair begins with
     std::array<bool, 256> takesAfter_{};     // a lead whose mark may take the byte after it
     std::array<bool, 256> taken_{};          // a byte such a mark takes
+    std::unordered_map<char32_t, std::string> ownBytesOf_; // the bytes of what only the row's own readings read
     std::array<std::vector<unsigned char>, 256> lostTrails_;
     std::vector<unsigned char> pairLeads_;
     std::array<std::vector<unsigned char>, 257> lostBefore_;
