@@ -433,7 +433,8 @@ std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16st
     for (std::size_t i = 0; i < line.size();) {
         UChar32 c = 0;
         U16_NEXT(line.data(), i, line.size(), c);
-        if (c == static_cast<UChar32>(kReplacement) && reader.Row().marksLoss) {
+        const bool mark = c == static_cast<UChar32>(kReplacement) || c == static_cast<UChar32>(reader.MarkOf(1));
+        if (mark && reader.Row().marksLoss) {
             elements.push_back(kMark);
             continue;
         }

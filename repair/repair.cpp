@@ -11,6 +11,14 @@ namespace {
 
 // Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
 // among the others: a text without one was not read as UTF-8.
+// A mark some decoder leaves where it lost bytes.
+bool IsMark(char16_t unit)
+{
+    return unit == u'\uFFFD' || std::ranges::any_of(codepage::kDecoders, [unit](const codepage::DecoderRow& row) {
+               return row.marksLoss && row.loneByteMark == unit;
+           });
+}
+
 bool MayBeReadAsUtf8(std::u16string_view text)
 {
     return std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x80 && unit < 0x800; });
@@ -201,7 +209,7 @@ bool Repairer::Rebuild(LineRepair& repair)
 {
     const std::u16string line = repair.chosen.text;
     // A line of marks alone tells nothing of what it lost: too many texts read as it.
-    if (std::ranges::all_of(line, [](char16_t unit) { return unit == u'\uFFFD'; }))
+    if (std::ranges::all_of(line, IsMark))
         return false;
     std::vector<std::pair<Candidate, Rebuilding>> found;
     for (const DecoderReader& reader : Readers()) {
@@ -233,7 +241,7 @@ LineRepair Repairer::Repair(std::u16string_view line)
     LineRepair repair;
     repair.chosen = {std::u16string(line), {}, given, 0, given.Total(), {}};
     // Nothing can look clearly more right than a line with hardly a sign of garbling.
-    if (repair.chosen.score > kClearlyBetter && !(given[Sign::Replacement] > 0 && Rebuild(repair)))
+    if (repair.chosen.score > kClearlyBetter && !(std::ranges::any_of(line, IsMark) && Rebuild(repair)))
         Search(repair, given[Sign::Replacement]);
     repair.lost = MarkLosses(repair.chosen.text);
     repair.changed = repair.chosen.text != line;

@@ -45,7 +45,7 @@ std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_vi
                                                              : row->cost + kUnopenedClose;
         return ended + alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
     }
-    if (c >= 0x20 && c < 0x7F) {
+    if ((c >= 0x20 && c < 0x7F) || c == U'\t') {
         const PunctuationRow* sign = PunctuationOf(previous);
         return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
     }

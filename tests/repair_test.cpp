@@ -233,6 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"JavaGbk", "姝ｅ湪涓嬭浇杞\uE219欢鍖\uFFFD %s", "正在下载软件包 %s", Codec::Gbk, {7}},
         {"IcuGbk", "瀵嗙爜宸茬粡杩囨湡锛岃\uE1EC閲嶆柊杈撳叆銆\uFFFD", "密码已经过期，请重新输入。", Codec::Gbk, {13}},
         {"NodeShiftJis", "譁\uFFFDｻｶ荳榊ｭ伜惠", "文件不存在", Codec::ShiftJis, {1, 2}},
+        // ICU leaves U+001A for a lone byte of Shift_JIS or EUC-KR that it cannot read.
+        {"IcuShiftJis", "\u8b4c\x1a\u8c55\u5893\u9060\u8811\x1a\u8b41\ufffd\uff7b\uff76", "无法打开文件",
+         Codec::ShiftJis, {1, 4, 5, 6}},
+        {"IcuEucKr", "\x1a\u0097\x1a\uf98a\u0095\x1a\u0089\u0093\uf979\u0080\x1a\u0096\u0087\u9913\x1a",
+         "无法打开文件", Codec::EucKr, {1, 3, 5, 6}},
         // Each character lost a byte, so that each run of marks reaches the next: the line is
         // rebuilt whole.
         {"NodeBig5", "\uFFFD瑟\uE847蝟餌\uFFFD隞\uE6A5\uFFFD", "刷新系统仓库", Codec::Big5, {1, 4, 6}},
@@ -333,6 +338,7 @@ TEST(MeanCost, RealTextCostsLessThanItsReadingInAnotherEncoding)
         {u"打开文件失败", u"湖羲恅璃囮啖"}, // GBK read as Big5
         {u"中文乱码", u"笢恅觴鎢"},         // GBK read as Big5
         {u"设置", u"璁剧疆"},               // UTF-8 read as GBK
+        {u"-s\t设置", u"-s\t璁剧疆"}, // UTF-8 read as GBK, in a column of a help text
     };
     for (const auto& [text, reading] : pairs) {
         SCOPED_TRACE(codepage::Utf16ToUtf8(text));

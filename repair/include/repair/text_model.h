@@ -61,7 +61,8 @@ inline constexpr double kOpenedClose = 2;
 // A character that is neither a hanzi the model knows, nor punctuation above, nor ASCII: rarer
 // than a hanzi of GB 2312's level 2, whose floor is about 25 bits.
 inline constexpr double kUnknownCost = 30;
-// Printable ASCII amid Chinese text: digits, Latin words and their punctuation.
+// Printable ASCII amid Chinese text: digits, Latin words and their punctuation; and the tab, which
+// lines up the columns of help texts and tables.
 inline constexpr double kAsciiCost = 8;
 
 // A hanzi written in the other form than the rest of its line, simplified amid traditional or
