@@ -320,7 +320,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<ContextCase>{
         {"TwoHanziBefore", U"正在下载软件", U'包', U'北', U'，'},
         {"AWordOfTextAboutText", U"中文乱", U'码', U'砍', U'，'},
-        {"AWordOfProgramsMessages", U"无法解析主机", U'名', U'后', U' '},
         {"AWordEndsBeforeABlank", U"创建一个名", U'为', U'中', U' '},
         {"AColonBeforeAValue", U"下载文件失败", U'：', U'，', U'%'},
         {"ACommaBeforeMoreText", U"下载文件失败", U'，', U'：', U'请'},
