@@ -48,11 +48,14 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
     // figures move by about a point.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.77, 0.98},
-                     {"Java: UTF-8 read as code page 936 (GBK)", 0.77, 0.98},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.68, 0.97},
-                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.77, 0.98},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.64, 0.95},
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.73, 0.98},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.67, 0.95},
+                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.81, 0.98},
+                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.81, 0.98},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.67, 0.95},
                  });
 }
 
@@ -62,8 +65,9 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.08, 0.76},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.03, 0.66},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.09, 0.79},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.04, 0.40},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.04, 0.68},
                  });
 }
 
