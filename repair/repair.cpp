@@ -9,8 +9,6 @@
 namespace quwei::repair {
 namespace {
 
-// Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
-// among the others: a text without one was not read as UTF-8.
 // A mark some decoder leaves where it lost bytes.
 bool IsMark(char16_t unit)
 {
@@ -19,6 +17,8 @@ bool IsMark(char16_t unit)
            });
 }
 
+// Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
+// among the others: a text without one was not read as UTF-8.
 bool MayBeReadAsUtf8(std::u16string_view text)
 {
     return std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x80 && unit < 0x800; });
