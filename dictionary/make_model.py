@@ -29,7 +29,7 @@ MOST = 255
 LONGEST = 4
 # Strings seen in fewer words' worth of counts than this are left out; and a string whose cost
 # the shorter context foretells within this many quarter bits is left to it. With these the
-# model takes about 2.1 MB.
+# model takes about 2.7 MB.
 FEWEST_COUNT = 8
 FORETOLD_STEPS = 4
 # The floors, in counts of jieba's scale (about 60 million in all): a hanzi of level 1 is at
