@@ -29,7 +29,7 @@ MOST = 255
 LONGEST = 4
 # Strings seen in fewer words' worth of counts than this are left out; and a string whose cost
 # the shorter context foretells within this many quarter bits is left to it. With these the
-# model takes about 2.1 MB.
+# model takes about 2.7 MB.
 FEWEST_COUNT = 8
 FORETOLD_STEPS = 4
 # The floors, in counts of jieba's scale (about 60 million in all): a hanzi of level 1 is at
@@ -39,9 +39,12 @@ LEVEL2_FLOOR = 2
 # The share of the base's weight on how often a hanzi starts a word; the rest on how often it
 # stands anywhere, so that a hanzi no word starts with is not ruled out after a boundary.
 WORD_START_SHARE = 0.8
-# The look-up's buckets: the top bits of a string's key choose where its search starts, among about
-# five strings, for 256 KiB.
-BUCKET_BITS = 16
+# The hanzi up to here are found by their code point in a table, from the first: those of the
+# Basic Multilingual Plane. NO_ID is in it where the model has no hanzi.
+DENSE_LAST = 0xFFFF
+NO_ID = 0xFFFF
+# The cost that marks a node of the tree kept only as the start of longer strings.
+NOT_KEPT = 255
 
 
 def read_words(path):
@@ -117,14 +120,6 @@ def add_priors(counts, pinlu):
             characters[c] = floor
 
 
-def key(string):
-    """FNV-1a over the code points, as dictionary/model.cpp computes it."""
-    h = 2166136261
-    for c in string:
-        h = ((h ^ ord(c)) * 16777619) & 0xFFFFFFFF
-    return h
-
-
 def steps(probability):
     return min(MOST, round(-math.log2(probability) * STEPS_PER_BIT))
 
@@ -173,8 +168,8 @@ class Model:
         return p
 
     def rows(self):
-        """(key, cost, passed on) of each string kept, in quarter bits."""
-        rows = {}
+        """(string, cost, passed on) of each string kept, in quarter bits."""
+        rows = []
         for string, n in self.counts.strings.items():
             if len(string) > 1 and n < FEWEST_COUNT:
                 continue
@@ -184,12 +179,8 @@ class Model:
                 foretold = steps(self.passed_on(string[:-1])) + steps(self.probability(string[1:]))
                 if abs(foretold - cost) <= FORETOLD_STEPS and passed == 0:
                     continue
-            # Of two strings that share a key, the commoner is kept; the other is left to the
-            # shorter context.
-            k = key(string)
-            if k not in rows or rows[k][0] < n:
-                rows[k] = (n, cost, passed)
-        return sorted((k, cost, passed) for k, (_, cost, passed) in rows.items())
+            rows.append((string, cost, passed))
+        return rows
 
 
 def write_array(out, kind, name, values):
@@ -199,20 +190,48 @@ def write_array(out, kind, name, values):
     out.write("};\n")
 
 
+def trie(rows):
+    """The strings kept as a tree, its nodes breadth first from the root (the empty string): each
+    node's children sorted by their last hanzi, after them the strings they are the start of that
+    are not kept themselves, as nodes of no cost."""
+    kept = {string: (cost, passed) for string, cost, passed in rows}
+    strings = set(kept)
+    for string in kept:
+        strings.update(string[:end] for end in range(1, len(string)))
+    hanzi = sorted(s for s in strings if len(s) == 1)
+    assert len(hanzi) < NO_ID, "a hanzi's place in the root must fit kHanziOf's 16 bits"
+    ids = {c: i for i, c in enumerate(hanzi)}
+    children = collections.defaultdict(list)
+    for string in strings:
+        children[string[:-1]].append(string)
+    nodes = [""]
+    for node in nodes:
+        nodes.extend(sorted(children[node], key=lambda s: ids[s[-1]]))
+    return hanzi, ids, kept, children, nodes
+
+
 def write(path, rows):
-    buckets = [0] * ((1 << BUCKET_BITS) + 1)
-    for k, _, _ in rows:
-        buckets[(k >> (32 - BUCKET_BITS)) + 1] += 1
-    for i in range(1, len(buckets)):
-        buckets[i] += buckets[i - 1]
+    hanzi, ids, kept, children, nodes = trie(rows)
+    inner = [node for node in nodes if len(node) < LONGEST]
+    first = [1]
+    for node in inner:
+        first.append(first[-1] + len(children[node]))
     with open(path, "w", encoding="utf-8") as out:
         out.write("// SPDX-License-Identifier: MIT\n// Written by dictionary/make_model.py from jieba's dict.txt and Unihan.\n")
         out.write('#include "dictionary/model.h"\n\nnamespace quwei::dictionary::model {\n\n')
-        out.write(f"extern const unsigned kBucketBits = {BUCKET_BITS};\n")
-        write_array(out, "std::uint32_t", "kBuckets", buckets)
-        write_array(out, "std::uint32_t", "kKeys", [k for k, _, _ in rows])
-        write_array(out, "std::uint8_t", "kCosts", [c for _, c, _ in rows])
-        write_array(out, "std::uint8_t", "kPassedOn", [p for _, _, p in rows])
+        out.write(f"extern const std::uint8_t kNotKept = {NOT_KEPT};\n")
+        out.write(f"extern const std::uint16_t kNoId = {NO_ID};\n")
+        out.write(f"extern const std::uint32_t kHanziCount = {len(hanzi)};\n")
+        out.write(f"extern const std::uint32_t kInnerCount = {len(inner)};\n")
+        write_array(out, "char32_t", "kHanzi", [ord(c) for c in hanzi])
+        dense = [ord(c) for c in hanzi if ord(c) <= DENSE_LAST]
+        out.write(f"extern const std::uint32_t kDenseCount = {dense[-1] - dense[0] + 1};\n")
+        write_array(out, "std::uint16_t", "kDenseIds",
+                    [ids.get(chr(point), NO_ID) for point in range(dense[0], dense[-1] + 1)])
+        write_array(out, "std::uint32_t", "kFirstChild", first)
+        write_array(out, "std::uint16_t", "kHanziOf", [ids[node[-1]] if node else 0 for node in nodes])
+        write_array(out, "std::uint8_t", "kCosts", [min(kept[node][0], NOT_KEPT - 1) if node in kept else NOT_KEPT for node in nodes])
+        write_array(out, "std::uint8_t", "kPassedOn", [kept[node][1] if node in kept else 0 for node in inner])
         out.write("\n} // namespace quwei::dictionary::model\n")
 
 

@@ -2,59 +2,104 @@
 #include "dictionary/model.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace quwei::dictionary {
 namespace {
 
 constexpr double kStepsPerBit = 4;
-constexpr std::uint32_t kFnvBasis = 2166136261U;
-constexpr std::uint32_t kFnvPrime = 16777619U;
+constexpr std::uint32_t kRoot = 0;
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-std::uint32_t KeyOf(std::u32string_view string, char32_t last)
+// The hanzi's place among the root's children; kNone for a character the model does not know.
+std::uint32_t HanziId(char32_t c)
 {
-    std::uint32_t key = kFnvBasis;
-    for (const char32_t c : string)
-        key = (key ^ c) * kFnvPrime;
-    return (key ^ last) * kFnvPrime;
+    if (c < model::kHanzi[0])
+        return kNone;
+    if (c - model::kHanzi[0] < model::kDenseCount) {
+        const std::uint16_t id = model::kDenseIds[c - model::kHanzi[0]];
+        return id == model::kNoId ? kNone : id;
+    }
+    const char32_t* const end = model::kHanzi + model::kHanziCount;
+    const char32_t* const found = std::lower_bound(model::kHanzi, end, c);
+    return found == end || *found != c ? kNone : static_cast<std::uint32_t>(found - model::kHanzi);
 }
 
-std::optional<std::size_t> RowOf(std::uint32_t key)
+// The node of the string `node`'s one longer by the hanzi `id`; kNone where none is kept.
+std::uint32_t Child(std::uint32_t node, std::uint32_t id)
 {
-    const std::size_t bucket = key >> (32 - model::kBucketBits);
-    const std::uint32_t* const first = model::kKeys + model::kBuckets[bucket];
-    const std::uint32_t* const last = model::kKeys + model::kBuckets[bucket + 1];
-    const std::uint32_t* const found = std::lower_bound(first, last, key);
-    if (found == last || *found != key)
-        return std::nullopt;
-    return static_cast<std::size_t>(found - model::kKeys);
+    if (node == kNone || node >= model::kInnerCount || id == kNone)
+        return kNone;
+    const std::uint16_t* const first = model::kHanziOf + model::kFirstChild[node];
+    const std::uint16_t* const last = model::kHanziOf + model::kFirstChild[node + 1];
+    const std::uint16_t* const found = std::lower_bound(first, last, id);
+    return found == last || *found != id ? kNone : static_cast<std::uint32_t>(found - model::kHanziOf);
+}
+
+bool Kept(std::uint32_t node) { return node != kNone && model::kCosts[node] != model::kNotKept; }
+
+// The nodes of the strings that end a text, of kModelContext hanzi down to one: what weighing a
+// character after the text reads. The beam weighs hundreds of characters after one text, so the
+// last text's are kept.
+struct Context {
+    std::array<char32_t, kModelContext> text{};
+    std::size_t length = 0;
+    std::array<std::uint32_t, kModelContext> nodes{}; // nodes[i]: the string of length - i hanzi
+
+    bool Reads(std::u32string_view end) const { return std::ranges::equal(end, std::span(text).first(length)); }
+};
+
+Context Resolve(std::u32string_view end)
+{
+    Context context;
+    context.length = end.size();
+    std::ranges::copy(end, context.text.begin());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        std::uint32_t node = kRoot;
+        for (const char32_t c : end.substr(i))
+            node = Child(node, HanziId(c));
+        context.nodes[i] = node;
+    }
+    return context;
+}
+
+const Context& ContextOf(std::u32string_view text)
+{
+    thread_local Context last;
+    const std::u32string_view end = text.substr(text.size() - std::min(text.size(), kModelContext));
+    if (!last.Reads(end))
+        last = Resolve(end);
+    return last;
 }
 
 } // namespace
 
 double WordEndCost(std::u32string_view text)
 {
-    for (std::size_t length = std::min(text.size(), kModelContext); length > 0; --length) {
-        const std::u32string_view end = text.substr(text.size() - length);
-        if (const std::optional<std::size_t> row = RowOf(KeyOf(end.substr(0, length - 1), end.back())))
-            return model::kPassedOn[*row] / kStepsPerBit;
+    const Context& context = ContextOf(text);
+    for (std::size_t i = 0; i < context.length; ++i) {
+        if (Kept(context.nodes[i]))
+            return model::kPassedOn[context.nodes[i]] / kStepsPerBit;
     }
     return 0;
 }
 
 std::optional<double> HanziCost(std::u32string_view before, char32_t c)
 {
-    const std::optional<std::size_t> alone = RowOf(KeyOf({}, c));
-    if (!alone)
+    const std::uint32_t id = HanziId(c);
+    if (id == kNone)
         return std::nullopt;
+    const Context& context = ContextOf(before);
     unsigned steps = 0;
-    for (std::size_t length = std::min(before.size(), kModelContext); length > 0; --length) {
-        const std::u32string_view history = before.substr(before.size() - length);
-        if (const std::optional<std::size_t> row = RowOf(KeyOf(history, c)))
-            return (steps + model::kCosts[*row]) / kStepsPerBit;
-        if (const std::optional<std::size_t> row = RowOf(KeyOf(history.substr(0, length - 1), history.back())))
-            steps += model::kPassedOn[*row];
+    for (std::size_t i = 0; i < context.length; ++i) {
+        const std::uint32_t history = context.nodes[i];
+        if (const std::uint32_t node = Child(history, id); Kept(node))
+            return (steps + model::kCosts[node]) / kStepsPerBit;
+        if (Kept(history))
+            steps += model::kPassedOn[history];
     }
-    return (steps + model::kCosts[*alone]) / kStepsPerBit;
+    return (steps + model::kCosts[kRoot + 1 + id]) / kStepsPerBit;
 }
 
 } // namespace quwei::dictionary

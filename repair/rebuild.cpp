@@ -447,34 +447,98 @@ std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16st
     return elements;
 }
 
-} // namespace
-
-std::optional<Rebuilding> RebuildUtf8(const DecoderReader& reader, std::u16string_view line, Guess guess)
+// Whether the search reads the line's bytes alike with both readers: the same bytes lost alone
+// before each known byte after a mark (or at the end), the same bytes lost alone before each byte
+// where two marks stand together, and the same pairs lost at any mark. Only these it asks.
+bool LosesAlike(const DecoderReader& one, const DecoderReader& other, const std::vector<int>& elements)
 {
-    const std::optional<std::vector<int>> elements = Elements(reader, line);
-    // Marks with nothing known of the characters about them, but ASCII, leave the model nothing
-    // to weigh but how common a character is: no rebuilding.
-    if (!elements || std::ranges::find(*elements, kMark) == elements->end() ||
-        std::ranges::none_of(*elements, [](int element) { return element >= 0x80; }))
-        return std::nullopt;
-    Search search(reader, *elements);
+    for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
+        if (one.LostTrails(static_cast<unsigned char>(lead)) != other.LostTrails(static_cast<unsigned char>(lead)))
+            return false;
+    }
+    const auto lostBefore = [&](std::optional<char> next) { return one.LostBefore(next) == other.LostBefore(next); };
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i] != kMark)
+            continue;
+        if (i + 1 == elements.size()) {
+            if (!lostBefore(std::nullopt))
+                return false;
+        } else if (elements[i + 1] != kMark) {
+            if (!lostBefore(static_cast<char>(elements[i + 1])))
+                return false;
+        } else {
+            for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+                if (!lostBefore(static_cast<char>(byte)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The best reading of the line and the bytes it reads them from.
+struct Found {
+    Rebuilding rebuilding;
+    std::string bytes;
+};
+
+std::optional<Found> Rebuild(const DecoderReader& reader, const std::vector<int>& elements, Guess guess)
+{
+    Search search(reader, elements);
     const std::vector<std::size_t> path = search.Best();
     if (path.empty())
         return std::nullopt;
-    Rebuilding rebuilding;
-    std::string bytes;
+    Found found;
+    Rebuilding& rebuilding = found.rebuilding;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Reading& reading = search.At(path[i]).reading;
-        bytes.append(reading.bytes.data(), reading.length);
+        found.bytes.append(reading.bytes.data(), reading.length);
         const bool marked = reading.touched && guess == Guess::Mark;
         rebuilding.text += codepage::Utf16(marked ? kReplacement : reading.c);
         if (reading.touched && guess == Guess::Rebuild)
             rebuilding.rebuilt.push_back({i + 1, reading.c, search.Alternatives(path, i)});
     }
-    if (reader.Read(bytes) != line)
-        return std::nullopt;
     rebuilding.cost = search.CostOf(path.back());
-    return rebuilding;
+    return found;
+}
+
+// A search made for one reader, which serves the readers after it that read the line alike.
+struct Searched {
+    const DecoderReader* reader;
+    std::vector<int> elements;
+    std::optional<Found> found;
+};
+
+} // namespace
+
+std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader> readers, std::u16string_view line,
+                                                   Guess guess)
+{
+    std::vector<std::optional<Rebuilding>> rebuilt;
+    std::vector<Searched> searched;
+    for (const DecoderReader& reader : readers) {
+        std::optional<std::vector<int>> elements = Elements(reader, line);
+        // Marks with nothing known of the characters about them, but ASCII, leave the model
+        // nothing to weigh but how common a character is: no rebuilding.
+        if (!elements || std::ranges::find(*elements, kMark) == elements->end() ||
+            std::ranges::none_of(*elements, [](int element) { return element >= 0x80; })) {
+            rebuilt.emplace_back();
+            continue;
+        }
+        auto same = std::ranges::find_if(searched, [&](const Searched& one) {
+            return one.elements == *elements && LosesAlike(*one.reader, reader, *elements);
+        });
+        if (same == searched.end()) {
+            std::optional<Found> found = Rebuild(reader, *elements, guess);
+            same = searched.insert(searched.end(), {&reader, std::move(*elements), std::move(found)});
+        }
+        // The bytes must read as the line with this reader's own rules too.
+        if (same->found && reader.Read(same->found->bytes) == line)
+            rebuilt.emplace_back(same->found->rebuilding);
+        else
+            rebuilt.emplace_back();
+    }
+    return rebuilt;
 }
 
 } // namespace quwei::repair

@@ -212,14 +212,16 @@ bool Repairer::Rebuild(LineRepair& repair)
     if (std::ranges::all_of(line, IsMark))
         return false;
     std::vector<std::pair<Candidate, Rebuilding>> found;
-    for (const DecoderReader& reader : Readers()) {
-        std::optional<Rebuilding> rebuilt = RebuildUtf8(reader, line, guess_);
-        if (!rebuilt || std::ranges::any_of(found, [&](const auto& one) { return one.first.text == rebuilt->text; }))
+    const std::vector<DecoderReader>& readers = Readers();
+    std::vector<std::optional<Rebuilding>> rebuilt = RebuildUtf8(readers, line, guess_);
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        if (!rebuilt[i] ||
+            std::ranges::any_of(found, [&](const auto& one) { return one.first.text == rebuilt[i]->text; }))
             continue;
-        const Score signs = ScoreOf(rebuilt->text);
-        Candidate candidate{rebuilt->text, {{Codec::Utf8, reader.Row().encoding}}, signs, 0, signs.Total(), {}};
+        const Score signs = ScoreOf(rebuilt[i]->text);
+        Candidate candidate{rebuilt[i]->text, {{Codec::Utf8, readers[i].Row().encoding}}, signs, 0, signs.Total(), {}};
         candidate.path = {candidate.text, line};
-        found.emplace_back(std::move(candidate), std::move(*rebuilt));
+        found.emplace_back(std::move(candidate), std::move(*rebuilt[i]));
     }
     std::ranges::stable_sort(found, [](const auto& one, const auto& other) {
         return one.first.score < other.first.score ||

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "repair/rebuild.h"
 #include "support/lossy_accuracy.h"
 
 namespace quwei::testing_support {
@@ -92,6 +93,42 @@ TEST(RepairLossyCorpus, EachDecoderRowReadsAsItsProgram)
             std::printf("%-30s %-10s %-6s %8.3f %% of lines read alike\n", row.program, codepage::NameOf(row.encoding),
                         locale, 100.0 * static_cast<double>(same) / static_cast<double>(lines.size()));
             EXPECT_GE(static_cast<double>(same), 0.999 * static_cast<double>(lines.size()));
+        }
+    }
+}
+
+// Readers that lose a line's bytes alike share one search: what each gets must be what it gets
+// searched alone, on lines as the decoders garbled them.
+TEST(RepairLossyCorpus, ASharedSearchGivesEachReaderItsOwnRebuilding)
+{
+    std::vector<repair::DecoderReader> readers;
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        if (row.marksLoss)
+            readers.emplace_back(row, std::make_shared<const repair::ByteTable>(row));
+    }
+    for (const char* name : {"whatwg.GBK.zh_CN.txt", "python.GBK.zh_CN.txt", "java.GBK.zh_CN.txt",
+                             "whatwg.Shift_JIS.zh_CN.txt", "whatwg.Big5.zh_TW.txt"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::u16string> lossy;
+        for (const std::u16string& line : ReadLines(std::string(QUWEI_CORPUS_DIR) + "/garbled/" + name)) {
+            if (line.find(u'\uFFFD') != std::u16string::npos)
+                lossy.push_back(line);
+        }
+        ASSERT_FALSE(lossy.empty());
+        for (std::size_t i = 0; i < lossy.size(); i += 200) {
+            const std::vector<std::optional<repair::Rebuilding>> shared =
+                repair::RebuildUtf8(readers, lossy[i], repair::Guess::Rebuild);
+            for (std::size_t r = 0; r < readers.size(); ++r) {
+                SCOPED_TRACE(std::string(readers[r].Row().program) + ", line " + std::to_string(i));
+                const std::optional<repair::Rebuilding> alone =
+                    repair::RebuildUtf8(std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild).front();
+                ASSERT_EQ(shared[r].has_value(), alone.has_value());
+                if (!alone)
+                    continue;
+                EXPECT_EQ(shared[r]->text, alone->text);
+                EXPECT_EQ(shared[r]->rebuilt, alone->rebuilt);
+                EXPECT_EQ(shared[r]->cost, alone->cost);
+            }
         }
     }
 }

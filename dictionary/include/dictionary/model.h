@@ -24,13 +24,24 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c);
 double WordEndCost(std::u32string_view text);
 
 namespace model {
-// Each string of hanzi kept, by its key (FNV-1a over its code points) in order: the cost of its
-// last hanzi after the others, and the cost passed on to the shorter context when a hanzi after
-// it is not kept, both in quarter bits. A string's search starts at kBuckets[its key's top
-// kBucketBits bits] and ends before the next bucket's.
-extern const unsigned kBucketBits;
-extern const std::uint32_t kBuckets[];
-extern const std::uint32_t kKeys[];
+// The strings of hanzi kept, as a tree whose root is the empty string, its nodes breadth first:
+// node n's children, those of its strings one hanzi longer, are nodes kFirstChild[n] to
+// kFirstChild[n + 1] (for the kInnerCount nodes shorter than the longest string), sorted by
+// their last hanzi. A hanzi is named by its place in kHanzi, the code points of the root's
+// children; one of those from kHanzi[0] to the end of the Basic Multilingual Plane is
+// kDenseIds[its code point - kHanzi[0]], kNoId where none. Of each node: its last hanzi (kHanziOf), the cost of that hanzi after the others
+// (kCosts, kNotKept for a node kept only as the start of longer strings), and for an inner node
+// the cost passed on to the shorter context when a hanzi after it is not kept (kPassedOn), both
+// in quarter bits.
+extern const std::uint8_t kNotKept;
+extern const std::uint32_t kHanziCount;
+extern const std::uint32_t kInnerCount;
+extern const char32_t kHanzi[];
+extern const std::uint16_t kNoId;
+extern const std::uint32_t kDenseCount;
+extern const std::uint16_t kDenseIds[];
+extern const std::uint32_t kFirstChild[];
+extern const std::uint16_t kHanziOf[];
 extern const std::uint8_t kCosts[];
 extern const std::uint8_t kPassedOn[];
 } // namespace model

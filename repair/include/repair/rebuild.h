@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,11 @@ enum class Guess {
     Mark,    // a U+FFFD for each character they were in
 };
 
-// The UTF-8 text that the row's decoder reads as `line`, its lost bytes rebuilt: the gaps filled
-// with what UTF-8 allows there and the decoder would have lost there, ranked by the characters
-// they make beside their neighbours. Nothing when the line holds no loss or no UTF-8 text reads
-// as it.
-std::optional<Rebuilding> RebuildUtf8(const DecoderReader& reader, std::u16string_view line, Guess guess);
+// For each reader, the UTF-8 text that its row's decoder reads as `line`, its lost bytes rebuilt:
+// the gaps filled with what UTF-8 allows there and the decoder would have lost there, ranked by
+// the characters they make beside their neighbours. Nothing when the line holds no loss or no
+// UTF-8 text reads as it.
+std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader> readers, std::u16string_view line,
+                                                   Guess guess);
 
 } // namespace quwei::repair
