@@ -9,6 +9,7 @@
 #include <unicode/utf16.h>
 
 #include "codepage/utf8.h"
+#include "dictionary/model.h"
 #include "repair/text_model.h"
 
 namespace quwei::repair {
@@ -18,11 +19,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kMark = -1;   // an element of a line's bytes that a mark stands for
 constexpr int kNoByte = -1; // in a state, where it holds no byte
 // The search keeps this many of the best readings of the line so far at each place, apart from
-// those that end alike (the same last characters and the same bytes pending), of which it keeps
-// the best alone: the model weighs a character by its neighbour before it, so of readings that
-// end alike the best stays best whatever follows.
+// those that end alike, of which it keeps the best alone: the same bytes pending and the same of
+// what the model reads of the text before a character (its last hanzi and the signs standing
+// open), so that of readings that end alike the best stays best whatever follows.
 constexpr std::size_t kBeam = 16;
-constexpr std::size_t kAlike = 2;
+constexpr std::size_t kAlike = dictionary::kModelContext;
 // The readings of one character from one place: those of two lost bytes within a character.
 // Past it the rest are not weighed, so that the work at each byte stays bounded.
 constexpr std::size_t kMostReadings = 4096;
@@ -180,6 +181,7 @@ struct Node {
     std::size_t parent = kNoNode;
     Reading reading;
     std::array<char32_t, kAlike> recent{}; // its last characters, the latest first
+    OpenSigns open = 0;
 };
 
 // A reading of one more character, weighed but not yet kept.
@@ -330,13 +332,14 @@ private:
                (of != Form::Either && form_ != Form::Either && of != form_ ? kOtherForm : 0);
     }
 
-    std::array<char32_t, kAlike> RecentOf(const Candidate& candidate) const
+    // The node the candidate would be.
+    Node NodeOf(const Candidate& candidate) const
     {
-        std::array<char32_t, kAlike> recent{};
-        recent[0] = candidate.reading.c;
-        if (candidate.parent != kNoNode)
-            std::copy_n(nodes_[candidate.parent].recent.begin(), kAlike - 1, recent.begin() + 1);
-        return recent;
+        const Node& parent = nodes_[candidate.parent];
+        Node node{candidate.parent, candidate.reading, {}, OpenAfter(parent.open, candidate.reading.c)};
+        node.recent[0] = candidate.reading.c;
+        std::copy_n(parent.recent.begin(), kAlike - 1, node.recent.begin() + 1);
+        return node;
     }
 
     // The best of the candidates that end at one place, kBeam of them at most and one of those
@@ -355,14 +358,15 @@ private:
                 kept.push_back(0);
                 continue;
             }
-            const std::array<char32_t, kAlike> recent = RecentOf(candidate);
-            const bool alike = std::ranges::any_of(kept, [&](std::size_t node) {
-                return nodes_[node].recent == recent && nodes_[node].reading.to == candidate.reading.to;
+            Node node = NodeOf(candidate);
+            const bool alike = std::ranges::any_of(kept, [&](std::size_t other) {
+                return nodes_[other].recent == node.recent && nodes_[other].open == node.open &&
+                       nodes_[other].reading.to == node.reading.to;
             });
             if (alike)
                 continue;
             kept.push_back(nodes_.size());
-            nodes_.push_back({candidate.parent, candidate.reading, recent});
+            nodes_.push_back(std::move(node));
             costs_.push_back(candidate.cost);
         }
         return kept;

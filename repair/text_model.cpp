@@ -68,6 +68,19 @@ double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Plac
     return KnownCost(previous, c, before, place).value_or(kUnknownCost);
 }
 
+OpenSigns OpenAfter(OpenSigns open, char32_t c)
+{
+    for (std::size_t i = 0; i < kPunctuation.size(); ++i) {
+        const PunctuationRow& row = kPunctuation[i];
+        const OpenSigns bit = OpenSigns{1} << i;
+        if (row.opens != 0 && c == row.opens)
+            open |= bit;
+        else if (row.opens != 0 && c == row.c)
+            open &= ~bit;
+    }
+    return open;
+}
+
 std::optional<double> MeanCost(std::u16string_view utf16)
 {
     std::u32string line;

@@ -49,14 +49,14 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
     // figures move by about a point.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
-                     {"Java: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.73, 0.98},
-                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.82, 0.985},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.67, 0.95},
-                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.81, 0.98},
-                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.81, 0.98},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.67, 0.95},
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.83, 0.99},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.75, 0.983},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.68, 0.96},
+                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.83, 0.988},
+                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.83, 0.988},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.68, 0.958},
                  });
 }
 
@@ -67,8 +67,8 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
                      {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.09, 0.79},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.04, 0.40},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.04, 0.68},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.05, 0.40},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.05, 0.68},
                  });
 }
 

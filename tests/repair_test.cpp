@@ -246,6 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
         // likely alone, 一个 and 目录 together.
         {"PythonGbkNeighbouringRuns", "涓嶆槸涓\uFFFD涓\uFFFD鐩\uFFFD褰\uFFFD", "不是一个目录", Codec::Gbk, {3, 4, 5, 6}},
         {"PythonGbkMarksSideBySide", "楂樺姞绱㈣\uFFFD歌\uFFFD\uFFFD瑷\uFFFD", "高加索诸语言", Codec::Gbk, {4, 5, 6}},
+        // The model weighs a hanzi by the three before it: 诸许多 and 许许多 end alike in two
+        // hanzi, not in what the last 多 is weighed by.
+        {"PythonGbkThreeHanziOfContext", "璇疯\uFFFD歌\uFFFD稿\uFFFD氬\uFFFD\uFFFD %s", "请许许多多 %s", Codec::Gbk,
+         {2, 3, 4, 5}},
+        // A closing sign is weighed by the sign that opened it, however many characters back:
+        // “--help and ‘--help end alike in their last characters, not in the sign left open.
+        {"NodeGbkQuotationClosesTheSignOpened", "璇蜂娇鐢ㄢ€\uFFFD--help鈥欐煡鐪嬬敤娉\uFFFD", "请使用‘--help’查看用法",
+         Codec::Gbk, {4, 15}},
     }),
     testing_support::ByName{});
 

@@ -85,6 +85,14 @@ struct Place {
 // open, and what follows a hanzi other than a hanzi by whether the hanzi's word may end there.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
 
+// Which closing signs stand opened in a text, a bit for each row of kPunctuation: what CostAfter
+// reads of the text before a character besides the last hanzi, so that two readings alike in
+// both weigh whatever follows alike.
+using OpenSigns = std::uint32_t;
+static_assert(kPunctuation.size() <= 32);
+// The signs open after `c`, where `open` were before it.
+OpenSigns OpenAfter(OpenSigns open, char32_t c);
+
 // The mean cost of the line's characters, each after its neighbour before it; nothing when it
 // holds a character the model does not know, such as kana, hangul or Cyrillic, whose text it
 // cannot judge.
