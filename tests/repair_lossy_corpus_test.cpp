@@ -65,9 +65,9 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.09, 0.79},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.04, 0.40},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.04, 0.68},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.10, 0.80},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.05, 0.40},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.05, 0.69},
                  });
 }
 
