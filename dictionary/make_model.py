@@ -71,7 +71,9 @@ def traditional_forms(converter, words):
     """Each word as OpenCC's phrases write it in traditional characters, by the build's own
     traditional_words tool."""
     run = subprocess.run([converter, OPENCC_CONFIG], input="".join(word + "\n" for word in words),
-                         capture_output=True, text=True, encoding="utf-8", check=True)
+                         stdout=subprocess.PIPE, text=True, encoding="utf-8")
+    if run.returncode != 0:
+        sys.exit(f"make_model: {converter} {OPENCC_CONFIG} failed")
     forms = run.stdout.split("\n")[:-1]
     if len(forms) != len(words):
         sys.exit(f"make_model: {converter} gave {len(forms)} words for {len(words)}")
