@@ -1,16 +1,24 @@
 # SPDX-License-Identifier: MIT
 """Writes the model of Chinese text, a C++ source of constant arrays, from jieba's word counts.
 
-usage: make_model.py JIEBA_DICT DOMAIN_WORDS UNICODE_DIR OUTPUT.cpp
+usage: make_model.py JIEBA_DICT DOMAIN_WORDS UNICODE_DIR TRADITIONAL_WORDS OUTPUT.cpp
 
 JIEBA_DICT is python3-jieba's dict.txt (word, count, part of speech on each line); DOMAIN_WORDS
 adds the words of text about encodings and of programs' messages, as dictionary/domain_words.txt
-gives them. Text is taken as the words of the list one after another, each as often as its count:
+gives them. TRADITIONAL_WORDS is the build's traditional_words tool, which writes each word in
+traditional characters by OpenCC's phrases, so that traditional text gets counts of its own: one
+simplified hanzi stands for several traditional ones (发 for 發 and 髮, 后 for 後 and 后), and only
+the word tells which. OpenCC's s2twp does that, with Taiwan's forms of the characters (為, 眾,
+裡, 著 rather than s2t's 爲, 衆, 裏, 着, which Big5 lacks) and Taiwan's words for the mainland's
+(軟體 for 软件, 檔案 for 文件): the traditional text repair meets is Taiwan's, read as Big5, and
+its messages say 檔案. s2twp rebuilds a little more of it than s2tw, which keeps the mainland's
+words, and as much as both together.
+Text is taken as the words of the list one after another, each as often as its count:
 a hanzi is predicted from the up to three hanzi before it, by how often that string goes on so
 within the words, and where the words say nothing, or a word may end there, from the string one
 shorter (Witten-Bell interpolation, with the words that end there as the mass passed on). Below
-one hanzi of context stands how often a hanzi starts a word. Traditional text gets the same
-counts through Unihan's one-to-one kTraditionalVariant. Characters jieba lacks take kHanyuPinlu's
+one hanzi of context stands how often a hanzi starts a word. A word is counted in both its
+forms, once where they are one. Characters jieba lacks take kHanyuPinlu's
 counts, and then a floor by how common a set makes them: GB 2312's level 1 and Big5's common
 range above GB 2312's level 2 and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
 """
@@ -18,6 +26,7 @@ range above GB 2312's level 2 and Big5's less common range. The layout is descri
 import collections
 import math
 import re
+import subprocess
 import sys
 
 from unihan import read_fields
@@ -45,6 +54,8 @@ DENSE_LAST = 0xFFFF
 NO_ID = 0xFFFF
 # The cost that marks a node of the tree kept only as the start of longer strings.
 NOT_KEPT = 255
+# The conversion that writes the traditional words, as the docstring says.
+OPENCC_CONFIG = "s2twp.json"
 
 
 def read_words(path):
@@ -59,13 +70,16 @@ def unihan(directory, part, field):
     return {chr(point): fields[field] for point, fields in read_fields(directory, part, {field}).items()}
 
 
-def one_to_one_traditional(directory):
-    forms = {}
-    for c, value in unihan(directory, "Variants", "kTraditionalVariant").items():
-        variants = [chr(int(v[2:], 16)) for v in value.split()]
-        variants = [v for v in variants if v != c]
-        if len(variants) == 1:
-            forms[c] = variants[0]
+def traditional_forms(converter, words):
+    """Each word as OpenCC's phrases write it in traditional characters, by the build's own
+    traditional_words tool."""
+    run = subprocess.run([converter, OPENCC_CONFIG], input="".join(word + "\n" for word in words),
+                         stdout=subprocess.PIPE, text=True, encoding="utf-8")
+    if run.returncode != 0:
+        sys.exit(f"make_model: {converter} {OPENCC_CONFIG} failed")
+    forms = run.stdout.split("\n")[:-1]
+    if len(forms) != len(words):
+        sys.exit(f"make_model: {converter} gave {len(forms)} words for {len(words)}")
     return forms
 
 
@@ -101,8 +115,8 @@ class Counts:
 
 def count(words, traditional):
     counts = Counts()
-    for word, n in words:
-        for form in {word, "".join(traditional.get(c, c) for c in word)}:
+    for (word, n), converted in zip(words, traditional):
+        for form in {word, converted}:
             if all(is_han(c) for c in form):
                 counts.add(form, n)
     return counts
@@ -236,9 +250,9 @@ def write(path, rows):
 
 
 def main():
-    jieba, domain, unicode_dir, output = sys.argv[1:5]
+    jieba, domain, unicode_dir, converter, output = sys.argv[1:6]
     words = list(read_words(jieba)) + list(read_words(domain))
-    counts = count(words, one_to_one_traditional(unicode_dir))
+    counts = count(words, traditional_forms(converter, [word for word, _ in words]))
     add_priors(counts, unihan(unicode_dir, "Readings", "kHanyuPinlu"))
     write(output, Model(counts).rows())
 

@@ -3,7 +3,8 @@
 # Installs what building, testing and benchmarking need on Debian 12, where it is missing:
 # gettext reads the translation catalogues the repair corpus is made of; uchardet and
 # charset-normalizer are the detectors quwei detect is measured beside; time's /usr/bin/time -v
-# gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc; libarchive reads
+# gives the benchmarks' peak memory; OpenCC converts phrases for encode --opencc, and jieba's words to
+# traditional characters for the model of Chinese text; libarchive reads
 # the archives quwei names lists; 7zip makes the tests' 7z archives and unar's lsar is what quwei
 # names is measured beside; tests/corpus-packages.txt names the packages whose text the corpus is
 # made of; python3-jieba's word counts are what the model of

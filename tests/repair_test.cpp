@@ -242,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         // rebuilt whole.
         {"NodeBig5", "\uFFFD瑟\uE847蝟餌\uFFFD隞\uE6A5\uFFFD", "刷新系统仓库", Codec::Big5, {1, 4, 6}},
         {"NodeBig5BesideAscii", "CORE (Core \uFFFD\uF2E8辣)", "CORE (Core 文件)", Codec::Big5, {12}},
+        // Traditional words with the counts of the simplified ones they are written from: 后 stands
+        // for 後 and 后, 发 for 發 and 髮, and the word says which.
+        {"NodeBig5AfterAWordOfItsOwnForm", "銋\uF55D\uFFFD", "之後", Codec::Big5, {2}},
+        {"NodeBig5BeforeAWordOfItsOwnForm", "\uFFFD剝垣敺\uF38A\uE7B1", "頭髮很長", Codec::Big5, {1}},
         // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as
         // likely alone, 一个 and 目录 together.
         {"PythonGbkNeighbouringRuns", "涓嶆槸涓\uFFFD涓\uFFFD鐩\uFFFD褰\uFFFD", "不是一个目录", Codec::Gbk, {3, 4, 5, 6}},
