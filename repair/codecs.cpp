@@ -6,6 +6,8 @@
 
 #include <unicode/utf16.h>
 
+#include "codepage/codepage.h"
+
 namespace quwei::repair {
 namespace {
 
@@ -56,7 +58,12 @@ codepage::Converter& Codecs::Converter(Codec codec)
 
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
-    return Converter(codec).Encode(text);
+    // Most texts the search tries lack a character of most codecs: a look-up a character finds
+    // that sooner than ICU's conversion failing at it.
+    codepage::Converter& converter = Converter(codec);
+    if (!converter.MayEncode(text))
+        return std::nullopt;
+    return converter.Encode(text);
 }
 
 std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)
@@ -90,6 +97,10 @@ std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view give
 
 std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes)
 {
+    // Strict UTF-8 reads alike in ICU's converter and its string function, which skips the
+    // converter's set-up and callbacks: most bytes the search reads as UTF-8 fail at once.
+    if (codec == Codec::Utf8)
+        return codepage::Utf8ToUtf16(bytes);
     codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
     if (decoding.kind != codepage::Converter::Decoding::Kind::Text)
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codepage/codepage.h"
+#include "codepage/converter.h"
 #include "repair/repair.h"
 #include "repair/scorer.h"
 #include "repair/text_model.h"
@@ -104,6 +105,31 @@ std::string NameOf(const std::vector<Step>& chain)
         name += std::string(name.empty() ? "" : "Then") + codepage::NameOf(step.bytes) + "As" + codepage::NameOf(step.readAs);
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
+}
+
+// Codecs reads UTF-8 without ICU's converter: it must read as the converter does, well-formed
+// or not: every sequence of two bytes, and longer ones at the edges of what UTF-8 allows.
+TEST(Codecs, ReadUtf8AsTheConverterDoes)
+{
+    Codecs codecs;
+    codepage::Converter converter(Codec::Utf8);
+    std::vector<std::string> sequences{"", std::string("a\0b", 3), "\xE4\xB8\xAD", "\xE4\xB8", "\xF0\x9F\x98\x80",
+                                       "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE0\x80\x80",
+                                       "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xA0\xBD\xED\xB8\x80",
+                                       "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xC2\x80\x80"};
+    for (int first = 0; first < 0x100; ++first) {
+        for (int second = 0; second < 0x100; ++second)
+            sequences.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
+    for (const std::string& bytes : sequences) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const codepage::Converter::Decoding decoding = converter.Decode(bytes);
+        const std::optional<std::u16string> read = codecs.Decode(Codec::Utf8, bytes);
+        ASSERT_EQ(read.has_value(), decoding.kind == codepage::Converter::Decoding::Kind::Text);
+        if (read) {
+            ASSERT_EQ(*read, decoding.text);
+        }
+    }
 }
 
 bool GarblesASentence(Codecs& codecs, const std::vector<Step>& chain)
