@@ -84,8 +84,14 @@ std::vector<std::uint64_t> WrittenSet(const UConverter* converter)
         UChar32 first = 0;
         UChar32 last = 0;
         uset_getItem(set.getAlias(), r, &first, &last, nullptr, 0, &status);
-        for (auto c = static_cast<std::size_t>(first); c <= static_cast<std::size_t>(last) && c < kBmp; ++c)
-            written[c / 64] |= std::uint64_t{1} << (c % 64);
+        const std::size_t end = std::min(static_cast<std::size_t>(last) + 1, kBmp);
+        for (auto c = static_cast<std::size_t>(first); c < end;) {
+            // The bits from c to the end of the range or of c's word, whichever comes first.
+            const std::size_t count = std::min(end - c, 64 - c % 64);
+            const std::uint64_t bits = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+            written[c / 64] |= bits << (c % 64);
+            c += count;
+        }
     }
     return written;
 }
@@ -94,10 +100,9 @@ std::vector<std::uint64_t> WrittenSet(const UConverter* converter)
 
 struct Converter::Icu {
     icu::LocalUConverterPointer converter;
-    // Of a converter of single bytes, each code point of the BMP it writes, one bit each: read
-    // from ICU at the first MayEncode.
+    // Each code point of the BMP the converter writes, one bit each: read from ICU at the first
+    // MayEncode.
     std::vector<std::uint64_t> writes;
-    bool singleBytes = false;
     Unreadable unreadable;
     bool gb18030 = false; // ICU maps its 2005 edition: the converter corrects it to the 2022 edition
     // What Encode and Decode write into, kept from call to call: one that fails allocates nothing.
@@ -121,7 +126,6 @@ Converter::Converter(const char* name, bool gb18030) : icu_(std::make_unique<Icu
     icu_->unreadable.loneEuro = gb18030;
     UErrorCode status = U_ZERO_ERROR;
     icu_->converter.adoptInstead(ucnv_open(name, &status));
-    icu_->singleBytes = U_SUCCESS(status) && ucnv_getMaxCharSize(icu_->converter.getAlias()) == 1;
     ucnv_setFromUCallBack(icu_->converter.getAlias(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setToUCallBack(icu_->converter.getAlias(), OnUnreadable, &icu_->unreadable, nullptr, nullptr, &status);
     if (U_FAILURE(status))
@@ -161,8 +165,6 @@ std::optional<std::string> Converter::Encode(std::u16string_view given)
 
 bool Converter::MayEncode(std::u16string_view text)
 {
-    if (!icu_->singleBytes)
-        return true;
     if (icu_->writes.empty())
         icu_->writes = WrittenSet(icu_->converter.getAlias());
     const std::vector<std::uint64_t>& writes = icu_->writes;

@@ -32,6 +32,19 @@ std::u16string AsIcuReads(Codec codec, std::u16string_view text)
     return read;
 }
 
+// GBK, Big5, Shift_JIS and EUC-KR read a byte or a pair of bytes a character, and ICU reads each
+// by a state of two: a byte alone that is no character starts a pair, which is a character or
+// not wherever it stands. So a text reads as its bytes and pairs read alone, and is unreadable
+// where one of them is. GB 18030 has sequences of four bytes, UTF-8 its own reading.
+bool ReadsByPairs(Codec codec)
+{
+    return codec == Codec::Gbk || codec == Codec::Big5 || codec == Codec::ShiftJis || codec == Codec::EucKr;
+}
+
+constexpr char32_t kNotAsked = 0xFFFFFFFF;
+constexpr char32_t kUnreadable = 0xFFFFFFFE;
+constexpr char32_t kWide = 0xFFFFFFFD; // more than one UTF-16 unit
+
 } // namespace
 
 Codecs::Codecs()
@@ -101,10 +114,63 @@ std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes
     // converter's set-up and callbacks: most bytes the search reads as UTF-8 fail at once.
     if (codec == Codec::Utf8)
         return codepage::Utf8ToUtf16(bytes);
+    // Most bytes the search reads fail in most codecs, and ICU's conversion costs far more than
+    // the look-up of each byte or pair.
+    if (ReadsByPairs(codec)) {
+        std::u16string text;
+        const Read read = ReadByPairs(codec, bytes, text);
+        if (read != Read::ByIcu)
+            return read == Read::Text ? std::optional(std::move(text)) : std::nullopt;
+    }
     codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
     if (decoding.kind != codepage::Converter::Decoding::Kind::Text)
         return std::nullopt;
     return std::move(decoding.text);
+}
+
+Codecs::Read Codecs::ReadByPairs(Codec codec, std::string_view bytes, std::u16string& text)
+{
+    ByteReadings& readings = readings_[static_cast<std::size_t>(codec)];
+    if (readings.singles.empty()) {
+        readings.singles.assign(0x100, kNotAsked);
+        readings.pairs.assign(0x10000, kNotAsked);
+    }
+    text.resize(bytes.size());
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        char32_t c = readings.singles[byte];
+        if (c == kNotAsked)
+            c = Reading(codec, readings.singles, byte, bytes.substr(i, 1));
+        if (c == kUnreadable) {
+            if (i + 1 == bytes.size())
+                return Read::Unreadable;
+            const std::size_t pair = std::size_t{byte} << 8 | static_cast<unsigned char>(bytes[i + 1]);
+            c = readings.pairs[pair];
+            if (c == kNotAsked)
+                c = Reading(codec, readings.pairs, pair, bytes.substr(i, 2));
+            ++i;
+        }
+        if (c == kUnreadable)
+            return Read::Unreadable;
+        if (c == kWide)
+            return Read::ByIcu;
+        text[length++] = static_cast<char16_t>(c);
+        ++i;
+    }
+    text.resize(length);
+    return Read::Text;
+}
+
+char32_t Codecs::Reading(Codec codec, std::vector<char32_t>& known, std::size_t index, std::string_view bytes)
+{
+    if (known[index] == kNotAsked) {
+        const codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
+        known[index] = decoding.kind != codepage::Converter::Decoding::Kind::Text ? kUnreadable
+                       : decoding.text.size() == 1                                ? decoding.text.front()
+                                                                                  : kWide;
+    }
+    return known[index];
 }
 
 } // namespace quwei::repair
