@@ -21,15 +21,18 @@ struct OtherReading {
 // Windows, Python and Java read code page 437's E6 as µ MICRO SIGN, ICU as μ GREEK SMALL LETTER MU.
 constexpr std::array kOtherReadings{OtherReading{Codec::Cp437, u'\u00B5', u'\u03BC'}};
 
-// The text with each character that another decoder read a byte as turned into ICU's reading of it.
-std::u16string AsIcuReads(Codec codec, std::u16string_view text)
+// The text with each character that another decoder read a byte as turned into ICU's reading of
+// it, in `read` where it differs.
+std::u16string_view AsIcuReads(Codec codec, std::u16string_view text, std::u16string& read)
 {
-    std::u16string read(text);
     for (const OtherReading& other : kOtherReadings) {
-        if (other.codec == codec)
-            std::ranges::replace(read, other.theirs, other.icus);
+        if (other.codec != codec || text.find(other.theirs) == std::u16string_view::npos)
+            continue;
+        read.assign(text);
+        std::ranges::replace(read, other.theirs, other.icus);
+        text = read;
     }
-    return read;
+    return text;
 }
 
 // GBK, Big5, Shift_JIS and EUC-KR read a byte or a pair of bytes a character, and ICU reads each
@@ -81,7 +84,8 @@ std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 
 std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)
 {
-    const std::u16string text = AsIcuReads(codec, given);
+    std::u16string read;
+    const std::u16string_view text = AsIcuReads(codec, given, read);
     std::optional<std::string> written = Encode(codec, text);
     if (!written)
         return {};

@@ -3,6 +3,7 @@
 #include "repair/text_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "repair/scorer.h"
 
@@ -162,8 +163,10 @@ void Repairer::Search(LineRepair& repair, std::uint64_t lost)
     Undo(asIs, lost, candidates, seen);
     const std::size_t oneStep = candidates.size();
     for (std::size_t i = 0; i < oneStep; ++i) {
-        const Candidate parent = candidates[i]; // Undo adds to the list it is in
+        // Undo adds to the list it is in, and reads nothing of it: the parent is out of it meanwhile.
+        Candidate parent = std::move(candidates[i]);
         Undo(parent, lost, candidates, seen);
+        candidates[i] = std::move(parent);
     }
 
     std::optional<std::size_t> pick;
