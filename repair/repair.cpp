@@ -93,7 +93,12 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::s
 bool LooksRight(std::string_view utf8)
 {
     Scorer scorer;
-    return scorer.AddUtf8(utf8) && !scorer.SawLossStart() && scorer.Finish().Total() <= kClearlyBetter;
+    if (!scorer.AddUtf8(utf8) || scorer.SawLossStart())
+        return false;
+    const Score score = scorer.Finish();
+    // Most lines show no sign at all, which tells it without weighing each sign.
+    return std::ranges::all_of(score.counts, [](std::uint64_t count) { return count == 0; }) ||
+           score.Total() <= kClearlyBetter;
 }
 
 std::string ChainName(const std::vector<Step>& chain)
