@@ -354,7 +354,7 @@ bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
     if (IsAsciiLetter(c))
         return AddAsciiLetter(c, facts);
     if ((facts.flags & kQuiet) == 0)
-        return false;
+        return facts.kind == Kind::Han && AddHan(c, facts);
     EndLetterRun(facts.kind == Kind::Han);
     previousIsHan_ = facts.kind == Kind::Han;
     letters_[kHan] += previousIsHan_;
@@ -504,8 +504,24 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
         ++score_[Sign::Accented];
         return;
     case Kind::Han:
-        break;
+        CountHan(facts);
+        return;
     }
+}
+
+bool Scorer::AddHan(char32_t c, const CharacterFacts& facts)
+{
+    // A hanzi meets no sign of what stands before it but a run of letters' end.
+    EndLetterRun(true);
+    previousIsHan_ = true;
+    previousIsLower_ = false;
+    previous_ = c;
+    CountHan(facts);
+    return true;
+}
+
+void Scorer::CountHan(const CharacterFacts& facts)
+{
     ++letters_[kHan];
     const bool inGb = (facts.flags & (kGbLevel1 | kGbLevel2)) != 0;
     const bool inBig5 = (facts.flags & (kBig5Common | kBig5LessCommon)) != 0;

@@ -66,6 +66,10 @@ private:
     // false, having done nothing, for one beside a letter it may mix with.
     bool AddAsciiLetter(char32_t c, const CharacterFacts& facts);
     void AddCharacter(char32_t c, const CharacterFacts& facts);
+    // A hanzi with nothing open but a run of ASCII letters; true.
+    bool AddHan(char32_t c, const CharacterFacts& facts);
+    // The hanzi's letter, and the signs of its place in the grids.
+    void CountHan(const CharacterFacts& facts);
     void EndLetterRun(bool beforeHan);
     void EndKatakanaRun();
     // Counts the open box drawing as loose or not, `next` being the line the next character has
