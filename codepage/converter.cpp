@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <unicode/localpointer.h>
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/uset.h>
 #include <unicode/utf16.h>
 
 #include "gb18030_2022.h"
@@ -62,10 +65,44 @@ void CorrectTo2022(std::u16string& text, std::size_t from)
         text[i] = Read2022(text[i]).value_or(text[i]);
 }
 
+// Each code point of the BMP that the converter writes, both ways or as a fallback, one bit each,
+// and those it skips: ICU writes nothing for a default-ignorable code point it cannot map.
+std::vector<std::uint64_t> WrittenSet(const UConverter* converter)
+{
+    constexpr std::size_t kBmp = 0x10000;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUSetPointer set(uset_openEmpty());
+    ucnv_getUnicodeSet(converter, set.getAlias(), UCNV_ROUNDTRIP_AND_FALLBACK_SET, &status);
+    icu::LocalUSetPointer ignorable(uset_openEmpty());
+    uset_applyIntPropertyValue(ignorable.getAlias(), UCHAR_DEFAULT_IGNORABLE_CODE_POINT, 1, &status);
+    uset_addAll(set.getAlias(), ignorable.getAlias());
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot list the characters of a converter: ") + u_errorName(status));
+    std::vector<std::uint64_t> written(kBmp / 64);
+    const int32_t ranges = uset_getRangeCount(set.getAlias());
+    for (int32_t r = 0; r < ranges; ++r) {
+        UChar32 first = 0;
+        UChar32 last = 0;
+        uset_getItem(set.getAlias(), r, &first, &last, nullptr, 0, &status);
+        const std::size_t end = std::min(static_cast<std::size_t>(last) + 1, kBmp);
+        for (auto c = static_cast<std::size_t>(first); c < end;) {
+            // The bits from c to the end of the range or of c's word, whichever comes first.
+            const std::size_t count = std::min(end - c, 64 - c % 64);
+            const std::uint64_t bits = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+            written[c / 64] |= bits << (c % 64);
+            c += count;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 struct Converter::Icu {
     icu::LocalUConverterPointer converter;
+    // Each code point of the BMP the converter writes, one bit each: read from ICU at the first
+    // MayEncode.
+    std::vector<std::uint64_t> writes;
     Unreadable unreadable;
     bool gb18030 = false; // ICU maps its 2005 edition: the converter corrects it to the 2022 edition
     // What Encode and Decode write into, kept from call to call: one that fails allocates nothing.
@@ -124,6 +161,17 @@ std::optional<std::string> Converter::Encode(std::u16string_view given)
     if (U_FAILURE(status))
         return std::nullopt;
     return bytes.substr(0, static_cast<std::size_t>(written));
+}
+
+bool Converter::MayEncode(std::u16string_view text)
+{
+    if (icu_->writes.empty())
+        icu_->writes = WrittenSet(icu_->converter.getAlias());
+    const std::vector<std::uint64_t>& writes = icu_->writes;
+    // A surrogate is half of a character beyond the BMP, which is left to Encode.
+    return std::ranges::all_of(text, [&](char16_t unit) {
+        return U16_IS_SURROGATE(unit) || (writes[unit / 64u] >> (unit % 64u) & 1u) != 0;
+    });
 }
 
 std::size_t Converter::Write(std::u16string_view given, std::string& bytes)

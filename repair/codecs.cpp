@@ -6,6 +6,8 @@
 
 #include <unicode/utf16.h>
 
+#include "codepage/codepage.h"
+
 namespace quwei::repair {
 namespace {
 
@@ -19,16 +21,32 @@ struct OtherReading {
 // Windows, Python and Java read code page 437's E6 as µ MICRO SIGN, ICU as μ GREEK SMALL LETTER MU.
 constexpr std::array kOtherReadings{OtherReading{Codec::Cp437, u'\u00B5', u'\u03BC'}};
 
-// The text with each character that another decoder read a byte as turned into ICU's reading of it.
-std::u16string AsIcuReads(Codec codec, std::u16string_view text)
+// The text with each character that another decoder read a byte as turned into ICU's reading of
+// it, in `read` where it differs.
+std::u16string_view AsIcuReads(Codec codec, std::u16string_view text, std::u16string& read)
 {
-    std::u16string read(text);
     for (const OtherReading& other : kOtherReadings) {
-        if (other.codec == codec)
-            std::ranges::replace(read, other.theirs, other.icus);
+        if (other.codec != codec || text.find(other.theirs) == std::u16string_view::npos)
+            continue;
+        read.assign(text);
+        std::ranges::replace(read, other.theirs, other.icus);
+        text = read;
     }
-    return read;
+    return text;
 }
+
+// GBK, Big5, Shift_JIS and EUC-KR read a byte or a pair of bytes a character, and ICU reads each
+// by a state of two: a byte alone that is no character starts a pair, which is a character or
+// not wherever it stands. So a text reads as its bytes and pairs read alone, and is unreadable
+// where one of them is. GB 18030 has sequences of four bytes, UTF-8 its own reading.
+bool ReadsByPairs(Codec codec)
+{
+    return codec == Codec::Gbk || codec == Codec::Big5 || codec == Codec::ShiftJis || codec == Codec::EucKr;
+}
+
+constexpr char32_t kNotAsked = 0xFFFFFFFF;
+constexpr char32_t kUnreadable = 0xFFFFFFFE;
+constexpr char32_t kWide = 0xFFFFFFFD; // more than one UTF-16 unit
 
 } // namespace
 
@@ -56,12 +74,18 @@ codepage::Converter& Codecs::Converter(Codec codec)
 
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
-    return Converter(codec).Encode(text);
+    // Most texts the search tries lack a character of most codecs: a look-up a character finds
+    // that sooner than ICU's conversion failing at it.
+    codepage::Converter& converter = Converter(codec);
+    if (!converter.MayEncode(text))
+        return std::nullopt;
+    return converter.Encode(text);
 }
 
 std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)
 {
-    const std::u16string text = AsIcuReads(codec, given);
+    std::u16string read;
+    const std::u16string_view text = AsIcuReads(codec, given, read);
     std::optional<std::string> written = Encode(codec, text);
     if (!written)
         return {};
@@ -90,10 +114,67 @@ std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view give
 
 std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes)
 {
+    // Strict UTF-8 reads alike in ICU's converter and its string function, which skips the
+    // converter's set-up and callbacks: most bytes the search reads as UTF-8 fail at once.
+    if (codec == Codec::Utf8)
+        return codepage::Utf8ToUtf16(bytes);
+    // Most bytes the search reads fail in most codecs, and ICU's conversion costs far more than
+    // the look-up of each byte or pair.
+    if (ReadsByPairs(codec)) {
+        std::u16string text;
+        const Read read = ReadByPairs(codec, bytes, text);
+        if (read != Read::ByIcu)
+            return read == Read::Text ? std::optional(std::move(text)) : std::nullopt;
+    }
     codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
     if (decoding.kind != codepage::Converter::Decoding::Kind::Text)
         return std::nullopt;
     return std::move(decoding.text);
+}
+
+Codecs::Read Codecs::ReadByPairs(Codec codec, std::string_view bytes, std::u16string& text)
+{
+    ByteReadings& readings = readings_[static_cast<std::size_t>(codec)];
+    if (readings.singles.empty()) {
+        readings.singles.assign(0x100, kNotAsked);
+        readings.pairs.assign(0x10000, kNotAsked);
+    }
+    text.resize(bytes.size());
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        char32_t c = readings.singles[byte];
+        if (c == kNotAsked)
+            c = Reading(codec, readings.singles, byte, bytes.substr(i, 1));
+        if (c == kUnreadable) {
+            if (i + 1 == bytes.size())
+                return Read::Unreadable;
+            const std::size_t pair = std::size_t{byte} << 8 | static_cast<unsigned char>(bytes[i + 1]);
+            c = readings.pairs[pair];
+            if (c == kNotAsked)
+                c = Reading(codec, readings.pairs, pair, bytes.substr(i, 2));
+            ++i;
+        }
+        if (c == kUnreadable)
+            return Read::Unreadable;
+        if (c == kWide)
+            return Read::ByIcu;
+        text[length++] = static_cast<char16_t>(c);
+        ++i;
+    }
+    text.resize(length);
+    return Read::Text;
+}
+
+char32_t Codecs::Reading(Codec codec, std::vector<char32_t>& known, std::size_t index, std::string_view bytes)
+{
+    if (known[index] == kNotAsked) {
+        const codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
+        known[index] = decoding.kind != codepage::Converter::Decoding::Kind::Text ? kUnreadable
+                       : decoding.text.size() == 1                                ? decoding.text.front()
+                                                                                  : kWide;
+    }
+    return known[index];
 }
 
 } // namespace quwei::repair

@@ -3,6 +3,7 @@
 #include "repair/text_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "repair/scorer.h"
 
@@ -92,7 +93,12 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::s
 bool LooksRight(std::string_view utf8)
 {
     Scorer scorer;
-    return scorer.AddUtf8(utf8) && !scorer.SawLossStart() && scorer.Finish().Total() <= kClearlyBetter;
+    if (!scorer.AddUtf8(utf8) || scorer.SawLossStart())
+        return false;
+    const Score score = scorer.Finish();
+    // Most lines show no sign at all, which tells it without weighing each sign.
+    return std::ranges::all_of(score.counts, [](std::uint64_t count) { return count == 0; }) ||
+           score.Total() <= kClearlyBetter;
 }
 
 std::string ChainName(const std::vector<Step>& chain)
@@ -162,8 +168,10 @@ void Repairer::Search(LineRepair& repair, std::uint64_t lost)
     Undo(asIs, lost, candidates, seen);
     const std::size_t oneStep = candidates.size();
     for (std::size_t i = 0; i < oneStep; ++i) {
-        const Candidate parent = candidates[i]; // Undo adds to the list it is in
+        // Undo adds to the list it is in, and reads nothing of it: the parent is out of it meanwhile.
+        Candidate parent = std::move(candidates[i]);
         Undo(parent, lost, candidates, seen);
+        candidates[i] = std::move(parent);
     }
 
     std::optional<std::size_t> pick;

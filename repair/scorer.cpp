@@ -349,11 +349,31 @@ Kind SupplementaryKind(char32_t c)
 
 bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
 {
-    if ((facts.flags & kQuiet) == 0 || letterRun_ != 0 || katakanaRun_ != 0 || box_)
+    if (katakanaRun_ != 0 || box_ || (facts.flags & kLossStart) != 0)
         return false;
+    if (IsAsciiLetter(c))
+        return AddAsciiLetter(c, facts);
+    if ((facts.flags & kQuiet) == 0)
+        return facts.kind == Kind::Han && AddHan(c, facts);
+    EndLetterRun(facts.kind == Kind::Han);
     previousIsHan_ = facts.kind == Kind::Han;
     letters_[kHan] += previousIsHan_;
     previousIsLower_ = false;
+    previous_ = c;
+    return true;
+}
+
+bool Scorer::AddAsciiLetter(char32_t c, const CharacterFacts& facts)
+{
+    // Case and alphabets mix only beside a small letter beyond ASCII or a Greek or Cyrillic one.
+    if (IsOtherAlphabet(previous_) || (previousIsLower_ && previous_ >= 0x80))
+        return false;
+    if (letterRun_++ == 0) {
+        runAfterHan_ = previousIsHan_;
+        runAfterFormat_ = previous_ == '%' || previous_ == '\\';
+    }
+    previousIsHan_ = false;
+    previousIsLower_ = (facts.flags & kLower) != 0;
     previous_ = c;
     return true;
 }
@@ -484,8 +504,24 @@ void Scorer::AddCharacter(char32_t c, const CharacterFacts& facts)
         ++score_[Sign::Accented];
         return;
     case Kind::Han:
-        break;
+        CountHan(facts);
+        return;
     }
+}
+
+bool Scorer::AddHan(char32_t c, const CharacterFacts& facts)
+{
+    // A hanzi meets no sign of what stands before it but a run of letters' end.
+    EndLetterRun(true);
+    previousIsHan_ = true;
+    previousIsLower_ = false;
+    previous_ = c;
+    CountHan(facts);
+    return true;
+}
+
+void Scorer::CountHan(const CharacterFacts& facts)
+{
     ++letters_[kHan];
     const bool inGb = (facts.flags & (kGbLevel1 | kGbLevel2)) != 0;
     const bool inBig5 = (facts.flags & (kBig5Common | kBig5LessCommon)) != 0;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codepage/codepage.h"
@@ -20,6 +21,32 @@ TEST(Encodings, EveryRowOpensItsConverter)
         SCOPED_TRACE(row.name);
         EXPECT_NO_THROW(Converter{row.encoding});
     }
+}
+
+// MayEncode answers for Encode where it says no: each character of the BMP that a converter
+// writes, it lets through. A converter of single bytes lacks most of them.
+TEST(Encodings, MayEncodeRefusesOnlyWhatEncodeCannotWrite)
+{
+    for (const EncodingRow& row : kEncodings) {
+        SCOPED_TRACE(row.name);
+        Converter converter(row.encoding);
+        std::size_t refused = 0;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const std::u16string text(1, static_cast<char16_t>(c));
+            const bool may = converter.MayEncode(text);
+            if (!may) {
+                ++refused;
+                ASSERT_FALSE(converter.Encode(text)) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+            }
+        }
+        EXPECT_EQ(refused > 60'000, std::string_view(row.name).starts_with("windows-1") ||
+                                        std::string_view(row.name).starts_with("CP") || row.encoding == Encoding::Latin1);
+    }
+    Converter latin1(Encoding::Latin1);
+    EXPECT_TRUE(latin1.MayEncode(u"caf\u00E9 \U0001F600"));
+    EXPECT_FALSE(latin1.MayEncode(u"caf\u00E9 \u4E2D"));
 }
 
 // GBK file names as zip tools on Linux show them, read as a DOS or Windows code page (Python's

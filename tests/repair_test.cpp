@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codepage/codepage.h"
+#include "codepage/converter.h"
 #include "repair/repair.h"
 #include "repair/scorer.h"
 #include "repair/text_model.h"
@@ -104,6 +105,39 @@ std::string NameOf(const std::vector<Step>& chain)
         name += std::string(name.empty() ? "" : "Then") + codepage::NameOf(step.bytes) + "As" + codepage::NameOf(step.readAs);
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
+}
+
+// Codecs reads UTF-8 without ICU's converter, and GBK, Big5, Shift_JIS and EUC-KR from what ICU
+// read each byte and pair as alone: each must read as the converter does, clean or not. Every
+// sequence of two bytes, each with a third after it, and UTF-8 at the edges of what it allows.
+TEST(Codecs, ReadAsTheConverterDoes)
+{
+    std::vector<std::string> sequences{"", std::string("a\0b", 3), "\xE4\xB8\xAD", "\xE4\xB8", "\xF0\x9F\x98\x80",
+                                       "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE0\x80\x80",
+                                       "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xA0\xBD\xED\xB8\x80",
+                                       "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xC2\x80\x80"};
+    for (int first = 0; first < 0x100; ++first) {
+        for (int second = 0; second < 0x100; ++second) {
+            const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+            sequences.push_back(pair);
+            if (first >= 0x80)
+                sequences.insert(sequences.end(), {pair + "A", pair + "\xA1"});
+        }
+    }
+    Codecs codecs;
+    for (const Codec codec : {Codec::Utf8, Codec::Gbk, Codec::Big5, Codec::ShiftJis, Codec::EucKr}) {
+        SCOPED_TRACE(codepage::NameOf(codec));
+        codepage::Converter converter(codec);
+        for (const std::string& bytes : sequences) {
+            const codepage::Converter::Decoding decoding = converter.Decode(bytes);
+            const std::optional<std::u16string> read = codecs.Decode(codec, bytes);
+            ASSERT_EQ(read.has_value(), decoding.kind == codepage::Converter::Decoding::Kind::Text)
+                << testing::PrintToString(bytes);
+            if (read) {
+                ASSERT_EQ(*read, decoding.text) << testing::PrintToString(bytes);
+            }
+        }
+    }
 }
 
 bool GarblesASentence(Codecs& codecs, const std::vector<Step>& chain)

@@ -27,6 +27,10 @@ public:
 
     // The text's bytes; nothing when the encoding lacks one of its characters.
     std::optional<std::string> Encode(std::u16string_view text);
+    // False when the encoding lacks one of the text's characters of the BMP, at the cost of a
+    // look-up a character: what Encode tells far sooner than ICU's conversion fails. True does
+    // not promise that Encode succeeds. The first call reads the encoding's characters from ICU.
+    bool MayEncode(std::u16string_view text);
 
     // Appends to `bytes` the bytes of the text (whole characters) up to the first character the
     // encoding lacks, and gives where that character starts: text.size() when it lacks none.

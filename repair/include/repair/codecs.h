@@ -37,8 +37,21 @@ public:
     std::optional<std::u16string> Decode(Codec codec, std::string_view bytes);
 
 private:
-    codepage::Converter& Converter(Codec codec);
+    // What ICU reads each byte, and each pair of bytes that does not start with one, as in a codec
+    // of one or two bytes a character: asked of ICU at the first meeting.
+    struct ByteReadings {
+        std::vector<char32_t> singles;
+        std::vector<char32_t> pairs;
+    };
+    enum class Read { Text, Unreadable, ByIcu };
 
+    codepage::Converter& Converter(Codec codec);
+    // The text of the bytes from the codec's ByteReadings, or ByIcu where a pair reads as more
+    // than one UTF-16 unit.
+    Read ReadByPairs(Codec codec, std::string_view bytes, std::u16string& text);
+    char32_t Reading(Codec codec, std::vector<char32_t>& known, std::size_t index, std::string_view bytes);
+
+    std::array<ByteReadings, codepage::kEncodings.size()> readings_;
     std::array<std::optional<codepage::Converter>, codepage::kEncodings.size()> converters_;
     // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
     // IBM's extensions (87, ED, EE) but writes the character back as the other pair.

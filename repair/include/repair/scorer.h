@@ -59,9 +59,17 @@ private:
     std::optional<OpenBox> box_;
 
     // What most characters of right text do, at the speed of reading them: false, having done
-    // nothing, for one that AddCharacter must weigh.
+    // nothing, for one that AddCharacter must weigh. With nothing open but a run of ASCII
+    // letters, a quiet character ends it, and an ASCII letter goes on with it or starts one.
     bool AddQuiet(char32_t c, const CharacterFacts& facts);
+    // An ASCII letter that meets no sign where it stands, with nothing open but a run of letters;
+    // false, having done nothing, for one beside a letter it may mix with.
+    bool AddAsciiLetter(char32_t c, const CharacterFacts& facts);
     void AddCharacter(char32_t c, const CharacterFacts& facts);
+    // A hanzi with nothing open but a run of ASCII letters; true.
+    bool AddHan(char32_t c, const CharacterFacts& facts);
+    // The hanzi's letter, and the signs of its place in the grids.
+    void CountHan(const CharacterFacts& facts);
     void EndLetterRun(bool beforeHan);
     void EndKatakanaRun();
     // Counts the open box drawing as loose or not, `next` being the line the next character has
