@@ -41,7 +41,8 @@ bool Kept(std::uint32_t node) { return node != kNone && model::kCosts[node] != m
 
 // The nodes of the strings that end a text, of kModelContext hanzi down to one: what weighing a
 // character after the text reads. The beam weighs hundreds of characters after one text, so the
-// last text's are kept.
+// last texts' are kept: two, as a line's last character is weighed after the text and as ending
+// a word after it, by turns.
 struct Context {
     std::array<char32_t, kModelContext> text{};
     std::size_t length = 0;
@@ -66,11 +67,19 @@ Context Resolve(std::u32string_view end)
 
 const Context& ContextOf(std::u32string_view text)
 {
-    thread_local Context last;
+    thread_local std::array<Context, 2> kept;
+    thread_local std::size_t older = 0;
     const std::u32string_view end = text.substr(text.size() - std::min(text.size(), kModelContext));
-    if (!last.Reads(end))
-        last = Resolve(end);
-    return last;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].Reads(end)) {
+            older = 1 - i;
+            return kept[i];
+        }
+    }
+    Context& context = kept[older];
+    context = Resolve(end);
+    older = 1 - older;
+    return context;
 }
 
 } // namespace
