@@ -31,6 +31,9 @@ std::uint32_t Child(std::uint32_t node, std::uint32_t id)
 {
     if (node == kNone || node >= model::kInnerCount || id == kNone)
         return kNone;
+    // The root's children are every hanzi, in the order of their places.
+    if (node == kRoot)
+        return kRoot + 1 + id;
     const std::uint16_t* const first = model::kHanziOf + model::kFirstChild[node];
     const std::uint16_t* const last = model::kHanziOf + model::kFirstChild[node + 1];
     const std::uint16_t* const found = std::lower_bound(first, last, id);
