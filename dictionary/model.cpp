@@ -54,16 +54,37 @@ struct Context {
     bool Reads(std::u32string_view end) const { return std::ranges::equal(end, std::span(text).first(length)); }
 };
 
-Context Resolve(std::u32string_view end)
+// Whether `end` is the text of `shorter` (or its end) and one hanzi more.
+bool Extends(const Context& shorter, std::u32string_view end)
+{
+    const std::size_t before = end.size() - 1;
+    return shorter.length >= before &&
+           std::ranges::equal(end.substr(0, before), std::span(shorter.text).subspan(shorter.length - before, before));
+}
+
+// Each string of `end`'s one hanzi longer than one of `shorter`'s, when `shorter` holds them, as it
+// mostly does: the text before a character weighed after the text before the one before it.
+Context Resolve(std::u32string_view end, std::span<const Context> kept)
 {
     Context context;
     context.length = end.size();
     std::ranges::copy(end, context.text.begin());
+    if (end.empty())
+        return context;
+    const auto shorter = std::ranges::find_if(kept, [&](const Context& one) { return Extends(one, end); });
+    if (shorter == kept.end()) {
+        for (std::size_t i = 0; i < end.size(); ++i) {
+            std::uint32_t node = kRoot;
+            for (const char32_t c : end.substr(i))
+                node = Child(node, HanziId(c));
+            context.nodes[i] = node;
+        }
+        return context;
+    }
+    const std::uint32_t id = HanziId(end.back());
     for (std::size_t i = 0; i < end.size(); ++i) {
-        std::uint32_t node = kRoot;
-        for (const char32_t c : end.substr(i))
-            node = Child(node, HanziId(c));
-        context.nodes[i] = node;
+        const std::size_t length = end.size() - 1 - i; // of the string one shorter
+        context.nodes[i] = Child(length == 0 ? kRoot : shorter->nodes[shorter->length - length], id);
     }
     return context;
 }
@@ -80,7 +101,7 @@ const Context& ContextOf(std::u32string_view text)
         }
     }
     Context& context = kept[older];
-    context = Resolve(end);
+    context = Resolve(end, kept);
     older = 1 - older;
     return context;
 }
