@@ -31,6 +31,9 @@ std::uint32_t Child(std::uint32_t node, std::uint32_t id)
 {
     if (node == kNone || node >= model::kInnerCount || id == kNone)
         return kNone;
+    // The root's children are every hanzi, in the order of their places.
+    if (node == kRoot)
+        return kRoot + 1 + id;
     const std::uint16_t* const first = model::kHanziOf + model::kFirstChild[node];
     const std::uint16_t* const last = model::kHanziOf + model::kFirstChild[node + 1];
     const std::uint16_t* const found = std::lower_bound(first, last, id);
@@ -41,7 +44,8 @@ bool Kept(std::uint32_t node) { return node != kNone && model::kCosts[node] != m
 
 // The nodes of the strings that end a text, of kModelContext hanzi down to one: what weighing a
 // character after the text reads. The beam weighs hundreds of characters after one text, so the
-// last text's are kept.
+// last texts' are kept: two, as a line's last character is weighed after the text and as ending
+// a word after it, by turns.
 struct Context {
     std::array<char32_t, kModelContext> text{};
     std::size_t length = 0;
@@ -50,27 +54,56 @@ struct Context {
     bool Reads(std::u32string_view end) const { return std::ranges::equal(end, std::span(text).first(length)); }
 };
 
-Context Resolve(std::u32string_view end)
+// Whether `end` is the text of `shorter` (or its end) and one hanzi more.
+bool Extends(const Context& shorter, std::u32string_view end)
+{
+    const std::size_t before = end.size() - 1;
+    return shorter.length >= before &&
+           std::ranges::equal(end.substr(0, before), std::span(shorter.text).subspan(shorter.length - before, before));
+}
+
+// Each string of `end`'s one hanzi longer than one of `shorter`'s, when `shorter` holds them, as it
+// mostly does: the text before a character weighed after the text before the one before it.
+Context Resolve(std::u32string_view end, std::span<const Context> kept)
 {
     Context context;
     context.length = end.size();
     std::ranges::copy(end, context.text.begin());
+    if (end.empty())
+        return context;
+    const auto shorter = std::ranges::find_if(kept, [&](const Context& one) { return Extends(one, end); });
+    if (shorter == kept.end()) {
+        for (std::size_t i = 0; i < end.size(); ++i) {
+            std::uint32_t node = kRoot;
+            for (const char32_t c : end.substr(i))
+                node = Child(node, HanziId(c));
+            context.nodes[i] = node;
+        }
+        return context;
+    }
+    const std::uint32_t id = HanziId(end.back());
     for (std::size_t i = 0; i < end.size(); ++i) {
-        std::uint32_t node = kRoot;
-        for (const char32_t c : end.substr(i))
-            node = Child(node, HanziId(c));
-        context.nodes[i] = node;
+        const std::size_t length = end.size() - 1 - i; // of the string one shorter
+        context.nodes[i] = Child(length == 0 ? kRoot : shorter->nodes[shorter->length - length], id);
     }
     return context;
 }
 
 const Context& ContextOf(std::u32string_view text)
 {
-    thread_local Context last;
+    thread_local std::array<Context, 2> kept;
+    thread_local std::size_t older = 0;
     const std::u32string_view end = text.substr(text.size() - std::min(text.size(), kModelContext));
-    if (!last.Reads(end))
-        last = Resolve(end);
-    return last;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].Reads(end)) {
+            older = 1 - i;
+            return kept[i];
+        }
+    }
+    Context& context = kept[older];
+    context = Resolve(end, kept);
+    older = 1 - older;
+    return context;
 }
 
 } // namespace

@@ -87,14 +87,13 @@ class Readings {
 public:
     Readings(const DecoderReader& reader, const std::vector<int>& elements) : reader_(reader), elements_(elements) {}
 
-    // At most kMostReadings of them.
-    std::vector<Reading> From(const State& from) const
+    // At most kMostReadings of them, in place of what `readings` held.
+    void From(const State& from, std::vector<Reading>& readings) const
     {
-        std::vector<Reading> readings;
+        readings.clear();
         Reading reading;
         reading.to = from;
         Extend(reading, readings);
-        return readings;
     }
 
     // Whether the byte read next may be `next`, where the search stands at `to`.
@@ -184,6 +183,13 @@ struct Node {
     OpenSigns open = 0;
 };
 
+// The readings from each state of a place, the first `used` of them.
+struct MadeReadings {
+    std::vector<State> states;
+    std::vector<std::vector<Reading>> readings;
+    std::size_t used = 0;
+};
+
 // A reading of one more character, weighed but not yet kept.
 struct Candidate {
     std::size_t parent;
@@ -241,6 +247,9 @@ public:
         // A character reaches at most one element a byte past its place.
         std::array<std::vector<Candidate>, 5> places;
         places[0].push_back({kNoNode, {}, 0});
+        // Kept from place to place, so that their room is made once.
+        MadeReadings from;
+        std::u32string before;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
             std::vector<Candidate>& here = places[place % places.size()];
             const std::vector<std::size_t> kept = Keep(here);
@@ -254,14 +263,14 @@ public:
             }
             // The best readings so far go on first; where their characters have many readings, as
             // where a character lost two bytes, the worse of them do not.
-            std::vector<std::pair<State, std::vector<Reading>>> from;
+            from.used = 0;
             std::size_t weighed = 0;
             for (const std::size_t node : kept) {
                 const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, from);
                 if (weighed > 0 && weighed + readings.size() > kMostWeighed)
                     break;
                 weighed += readings.size();
-                const std::u32string before = Before(node);
+                Before(node, before);
                 for (const Reading& reading : readings) {
                     const double cost = costs_[node] + Cost(reading, before);
                     places[reading.to.element % places.size()].push_back({node, reading, cost});
@@ -282,9 +291,12 @@ public:
     {
         const Node& node = nodes_[path[index]];
         const Node* next = index + 1 < path.size() ? &nodes_[path[index + 1]] : nullptr;
-        const std::u32string before = Before(node.parent);
+        std::u32string before;
+        Before(node.parent, before);
+        std::vector<Reading> from;
+        readings_.From(nodes_[node.parent].reading.to, from);
         std::vector<std::pair<double, char32_t>> others;
-        for (const Reading& reading : readings_.From(nodes_[node.parent].reading.to)) {
+        for (const Reading& reading : from) {
             const bool pairOpen = reading.to.pairLead != kNoByte;
             if (reading.c == node.reading.c || reading.to.element != node.reading.to.element ||
                 pairOpen != (node.reading.to.pairLead != kNoByte) ||
@@ -315,13 +327,12 @@ private:
     std::size_t compactAt_ = kMostNodes;
 
     // The text of the reading that ends at the node, its last kContext characters.
-    std::u32string Before(std::size_t node) const
+    void Before(std::size_t node, std::u32string& text) const
     {
-        std::u32string text;
+        text.clear();
         for (; node != 0 && text.size() < kContext; node = nodes_[node].parent)
             text.push_back(nodes_[node].reading.c);
         std::ranges::reverse(text);
-        return text;
     }
 
     double Cost(const Reading& reading, const std::u32string& before) const
@@ -373,12 +384,20 @@ private:
     }
 
     // The readings from the state, made once for each state of a place.
-    const std::vector<Reading>& ReadingsFrom(const State& state, std::vector<std::pair<State, std::vector<Reading>>>& made) const
+    const std::vector<Reading>& ReadingsFrom(const State& state, MadeReadings& made) const
     {
-        const auto found = std::ranges::find(made, state, &std::pair<State, std::vector<Reading>>::first);
-        if (found != made.end())
-            return found->second;
-        return made.emplace_back(state, readings_.From(state)).second;
+        const auto end = made.states.begin() + static_cast<std::ptrdiff_t>(made.used);
+        const auto found = std::find(made.states.begin(), end, state);
+        if (found != end)
+            return made.readings[static_cast<std::size_t>(found - made.states.begin())];
+        if (made.used == made.states.size()) {
+            made.states.emplace_back();
+            made.readings.emplace_back();
+        }
+        made.states[made.used] = state;
+        std::vector<Reading>& readings = made.readings[made.used++];
+        readings_.From(state, readings);
+        return readings;
     }
 
     // Puts the candidates from `from` to `to` in order of cost, each cheaper than those after `to`.
