@@ -49,14 +49,14 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
     // figures move by about a point.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
-                     {"Java: UTF-8 read as code page 936 (GBK)", 0.83, 0.99},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.75, 0.983},
-                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.68, 0.96},
-                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.83, 0.988},
-                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.83, 0.988},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.68, 0.958},
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.85, 0.99},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.845, 0.99},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.775, 0.985},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.85, 0.99},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.70, 0.963},
+                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
+                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.705, 0.96},
                  });
 }
 
@@ -66,9 +66,9 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.09, 0.79},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.05, 0.40},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.05, 0.68},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.11, 0.805},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.055, 0.405},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.70},
                  });
 }
 
