@@ -304,7 +304,9 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
     std::uint64_t number = 0;
     std::optional<std::uint64_t> invalidAt;
     const int readError = Lines(input).ForEach([&](const Line& line) {
-        if (form == RepairForm::Text && repair::LooksRight(line.text)) {
+        const std::optional<repair::Score> signs =
+            form == RepairForm::Text ? repair::ScoreUnlessLoss(line.text) : std::nullopt;
+        if (signs && repair::LooksRight(*signs)) {
             tally.AddUnchanged();
             WriteAsGiven(line, out);
             return true;
@@ -314,7 +316,7 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
             invalidAt = line.offset + InvalidAt(line.text);
             return false;
         }
-        const repair::LineRepair repaired = repairer.Repair(*utf16);
+        const repair::LineRepair repaired = repairer.Repair(*utf16, signs);
         tally.Add(repaired);
         ++number;
         switch (form) {

@@ -90,15 +90,19 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, std::s
 
 } // namespace
 
-bool LooksRight(std::string_view utf8)
+std::optional<Score> ScoreUnlessLoss(std::string_view utf8)
 {
     Scorer scorer;
     if (!scorer.AddUtf8(utf8) || scorer.SawLossStart())
-        return false;
-    const Score score = scorer.Finish();
+        return std::nullopt;
+    return scorer.Finish();
+}
+
+bool LooksRight(const Score& signs)
+{
     // Most lines show no sign at all, which tells it without weighing each sign.
-    return std::ranges::all_of(score.counts, [](std::uint64_t count) { return count == 0; }) ||
-           score.Total() <= kClearlyBetter;
+    return std::ranges::all_of(signs.counts, [](std::uint64_t count) { return count == 0; }) ||
+           signs.Total() <= kClearlyBetter;
 }
 
 std::string ChainName(const std::vector<Step>& chain)
@@ -245,9 +249,9 @@ bool Repairer::Rebuild(LineRepair& repair)
     return true;
 }
 
-LineRepair Repairer::Repair(std::u16string_view line)
+LineRepair Repairer::Repair(std::u16string_view line, const std::optional<Score>& signs)
 {
-    const Score given = ScoreMarked(line);
+    const Score given = signs ? *signs : ScoreMarked(line);
     LineRepair repair;
     repair.chosen = {std::u16string(line), {}, given, 0, given.Total(), {}};
     // Nothing can look clearly more right than a line with hardly a sign of garbling.

@@ -544,12 +544,16 @@ void Scorer::CountHan(const CharacterFacts& facts)
 
 Score Scorer::Finish() const
 {
-    Scorer ended = *this;
-    ended.EndLetterRun(false);
-    ended.EndKatakanaRun();
-    if (ended.box_)
-        ended.CloseBox(BoxLine::None);
-    Score score = ended.score_;
+    Score score = score_;
+    // Most texts end with nothing open, and a copy of the whole scorer is dear to close nothing.
+    if (letterRun_ != 0 || katakanaRun_ != 0 || box_) {
+        Scorer ended = *this;
+        ended.EndLetterRun(false);
+        ended.EndKatakanaRun();
+        if (ended.box_)
+            ended.CloseBox(BoxLine::None);
+        score = ended.score_;
+    }
     std::array<std::uint64_t, kScripts> scripts = letters_;
     const bool japanese = scripts[kKana] > 0 && scripts[kHan] <= 4 * scripts[kKana];
     const bool korean = scripts[kHangul] > 0 && scripts[kHangul] >= scripts[kHan];

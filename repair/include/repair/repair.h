@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,12 @@ struct LineRepair {
     bool changed = false;
 };
 
-// Whether a line of UTF-8 shows too few signs of garbling and no loss for Repair to change it:
-// the way to pass over right lines at the speed of reading them. False for ill-formed UTF-8.
-bool LooksRight(std::string_view utf8);
+// The signs of a line of UTF-8 that shows no loss, which Repair can be given rather than score
+// the line again; nothing for ill-formed UTF-8 or a line that may show a loss.
+std::optional<Score> ScoreUnlessLoss(std::string_view utf8);
+// Whether a line of these signs shows too few of garbling for Repair to change it: the way to
+// pass over right lines at the speed of reading them.
+bool LooksRight(const Score& signs);
 
 // "UTF-8 read as code page 936 (GBK)", "..., then UTF-8 read as ISO-8859-1".
 std::string ChainName(const std::vector<Step>& chain);
@@ -56,7 +60,8 @@ public:
 
     // Up to two wrong decodings, each undone strictly; the line as it is unless a reading
     // looks clearly more right.
-    LineRepair Repair(std::u16string_view line);
+    // `signs` are the line's where known (see ScoreUnlessLoss).
+    LineRepair Repair(std::u16string_view line, const std::optional<Score>& signs = std::nullopt);
 
     Codecs& Converters() { return codecs_; }
 
