@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """Writes the model of Chinese text, a C++ source of constant arrays, from jieba's word counts.
 
-usage: make_model.py JIEBA_DICT DOMAIN_WORDS UNICODE_DIR TRADITIONAL_WORDS OUTPUT.cpp
+usage: make_model.py JIEBA_DICT DOMAIN_WORDS UNICODE_DIR TRADITIONAL_WORDS JIEBA_POSSEG OUTPUT.cpp
 
 JIEBA_DICT is python3-jieba's dict.txt (word, count, part of speech on each line); DOMAIN_WORDS
 adds the words of text about encodings and of programs' messages, as dictionary/domain_words.txt
@@ -21,10 +21,21 @@ one hanzi of context stands how often a hanzi starts a word. A word is counted i
 forms, once where they are one. Characters jieba lacks take kHanyuPinlu's
 counts, and then a floor by how common a set makes them: GB 2312's level 1 and Big5's common
 range above GB 2312's level 2 and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
+
+Beside ASCII the words say nothing, so each hanzi also gets what it costs more or less than the
+mean ending a word that ASCII follows, and starting one after ASCII. In a program's messages
+ASCII stands for a name, a value, an option or a file: a noun, which a preposition or a
+conjunction leads to (以 %s, %s 或 %s) more often than a pronoun or an adverb.
+JIEBA_POSSEG is python3-jieba's posseg folder, whose hidden Markov model of hanzi in words and
+their parts of speech says which part of speech follows which across words (prob_trans), how
+likely each hanzi is in each (prob_emit), and from these how often a noun follows a hanzi's
+word or comes before it.
 """
 
+import ast
 import collections
 import math
+import os
 import re
 import subprocess
 import sys
@@ -56,6 +67,16 @@ NO_ID = 0xFFFF
 NOT_KEPT = 255
 # The conversion that writes the traditional words, as the docstring says.
 OPENCC_CONFIG = "s2twp.json"
+# The parts of speech of jieba's tags of what a message names in ASCII: nouns, names of people,
+# places, bodies and things, and verbs as nouns (下载, 安装). Numerals are not among them: a
+# numeral before a number is rare, and with them 为 %d was read as 一 %d.
+NAME_PARTS = ("n", "nr", "nrfg", "nrt", "ns", "nt", "nz", "vn")
+# How often the model's chain of states is walked to find how often each state is in text.
+STATIONARY_ROUNDS = 200
+# The costs by parts of speech are kept within this many bits either way: jieba's model is of
+# prose, and a hanzi it never saw beside a noun still may stand beside a name in a program's
+# terse messages.
+MOST_BY_PARTS = 4
 
 
 def read_words(path):
@@ -197,6 +218,72 @@ class Model:
         return rows
 
 
+def read_posseg(directory, name):
+    """The table P of one of jieba's posseg modules: log probabilities keyed by (B, M, E or S,
+    part of speech), as the module's source writes it."""
+    with open(os.path.join(directory, name + ".py"), encoding="utf-8") as source:
+        text = source.read()
+    return ast.literal_eval(text[text.index("P=") + 2:])
+
+
+class Parts:
+    """jieba's hidden Markov model of words' hanzi and parts of speech, read across words."""
+
+    def __init__(self, directory):
+        self.moves = {state: {to: math.exp(p) for to, p in row.items()} for state, row in read_posseg(directory, "prob_trans").items()}
+        self.emitted = {state: {c: math.exp(p) for c, p in row.items()} for state, row in read_posseg(directory, "prob_emit").items()}
+        share = {state: 1 / len(self.moves) for state in self.moves}
+        for _ in range(STATIONARY_ROUNDS):
+            walked = collections.Counter()
+            for state, p in share.items():
+                for to, move in self.moves[state].items():
+                    walked[to] += p * move
+            total = sum(walked.values())
+            share = {state: walked[state] / total for state in self.moves}
+        self.ends = {state: p for state, p in share.items() if state[0] in "ES"}
+        starts = {state: p for state, p in share.items() if state[0] in "BS"}
+        self.starts = normalized(starts)
+        self.past_ascii = normalized(self.followers(normalized({s: p for s, p in self.ends.items() if s[1] in NAME_PARTS})))
+
+    def emit(self, state, c):
+        return self.emitted.get(state, {}).get(c, 0.0)
+
+    def followers(self, ends):
+        """The states that start the next word, after a word that ends in `ends`."""
+        after = collections.Counter()
+        for state, p in ends.items():
+            for to, move in self.moves[state].items():
+                after[to] += p * move
+        return after
+
+    def name_share(self, states):
+        return sum(p for state, p in states.items() if state[1] in NAME_PARTS)
+
+    def before_ascii(self, c):
+        """How much likelier than after any word a word of ASCII's parts is after a word `c`
+        ends; nothing where the model never ends a word with `c`."""
+        ending = {state: p * self.emit(state, c) for state, p in self.ends.items()}
+        if sum(ending.values()) == 0:
+            return None
+        return self.name_share(self.followers(normalized(ending))) / self.name_share(self.starts)
+
+    def after_ascii(self, c):
+        """How much likelier than after any word `c` starts a word after one of ASCII's parts."""
+        anywhere = sum(p * self.emit(state, c) for state, p in self.starts.items())
+        there = sum(p * self.emit(state, c) for state, p in self.past_ascii.items())
+        return there / anywhere if anywhere > 0 and there > 0 else None
+
+
+def normalized(shares):
+    total = sum(shares.values())
+    return {key: p / total for key, p in shares.items()}
+
+
+def steps_by_parts(lift):
+    most = MOST_BY_PARTS * STEPS_PER_BIT
+    return 0 if lift is None else max(-most, min(most, round(-math.log2(max(lift, 2.0 ** -MOST_BY_PARTS)) * STEPS_PER_BIT)))
+
+
 def write_array(out, kind, name, values):
     out.write(f"extern const {kind} {name}[] = {{\n")
     for start in range(0, len(values), 16):
@@ -224,7 +311,7 @@ def trie(rows):
     return hanzi, ids, kept, children, nodes
 
 
-def write(path, rows):
+def write(path, rows, parts):
     hanzi, ids, kept, children, nodes = trie(rows)
     inner = [node for node in nodes if len(node) < LONGEST]
     first = [1]
@@ -246,15 +333,17 @@ def write(path, rows):
         write_array(out, "std::uint16_t", "kHanziOf", [ids[node[-1]] if node else 0 for node in nodes])
         write_array(out, "std::uint8_t", "kCosts", [min(kept[node][0], NOT_KEPT - 1) if node in kept else NOT_KEPT for node in nodes])
         write_array(out, "std::uint8_t", "kPassedOn", [kept[node][1] if node in kept else 0 for node in inner])
+        write_array(out, "std::int8_t", "kBeforeAscii", [steps_by_parts(parts.before_ascii(c)) for c in hanzi])
+        write_array(out, "std::int8_t", "kAfterAscii", [steps_by_parts(parts.after_ascii(c)) for c in hanzi])
         out.write("\n} // namespace quwei::dictionary::model\n")
 
 
 def main():
-    jieba, domain, unicode_dir, converter, output = sys.argv[1:6]
+    jieba, domain, unicode_dir, converter, posseg, output = sys.argv[1:7]
     words = list(read_words(jieba)) + list(read_words(domain))
     counts = count(words, traditional_forms(converter, [word for word, _ in words]))
     add_priors(counts, unihan(unicode_dir, "Readings", "kHanyuPinlu"))
-    write(output, Model(counts).rows())
+    write(output, Model(counts).rows(), Parts(posseg))
 
 
 main()

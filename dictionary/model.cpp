@@ -106,7 +106,17 @@ const Context& ContextOf(std::u32string_view text)
     return context;
 }
 
+double CostOfHanzi(const std::int8_t* costs, char32_t c)
+{
+    const std::uint32_t id = HanziId(c);
+    return id == kNone ? 0 : costs[id] / kStepsPerBit;
+}
+
 } // namespace
+
+double BeforeAsciiCost(char32_t c) { return CostOfHanzi(model::kBeforeAscii, c); }
+
+double AfterAsciiCost(char32_t c) { return CostOfHanzi(model::kAfterAscii, c); }
 
 double WordEndCost(std::u32string_view text)
 {

@@ -32,11 +32,18 @@ double WordEndsWith(std::u32string_view before, char32_t c)
     return dictionary::WordEndCost(end);
 }
 
+bool IsAscii(char32_t c) { return (c >= 0x20 && c < 0x7F) || c == U'\t'; }
+
+// Whether ASCII `c` beside a hanzi may be, or lead to, a name: not the punctuation that ends a
+// clause or opens and closes an aside, as in 模式(_M).
+bool BesideName(char32_t c) { return IsAscii(c) && std::u32string_view(U"()[]{}:;,.!?").find(c) == std::u32string_view::npos; }
+
 // The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
 std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
-        return *hanzi + (place.last ? WordEndsWith(before, c) : 0);
+        return *hanzi + (place.last ? WordEndsWith(before, c) : 0) +
+               (BesideName(previous) ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0);
     // Whatever else follows a hanzi ends its word.
     const double ended = dictionary::WordEndCost(before);
     if (const PunctuationRow* row = PunctuationOf(c)) {
@@ -45,9 +52,10 @@ std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_vi
                                                              : row->cost + kUnopenedClose;
         return ended + alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
     }
-    if ((c >= 0x20 && c < 0x7F) || c == U'\t') {
+    if (IsAscii(c)) {
         const PunctuationRow* sign = PunctuationOf(previous);
-        return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
+        return ended + kAsciiCost + (sign ? sign->asciiAfter : 0) +
+               (BesideName(c) ? kAsciiAsWord * dictionary::BeforeAsciiCost(previous) : 0);
     }
     return std::nullopt;
 }

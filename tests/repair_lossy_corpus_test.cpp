@@ -49,10 +49,10 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
     // figures move by about a point.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.85, 0.99},
-                     {"Java: UTF-8 read as code page 936 (GBK)", 0.845, 0.99},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.775, 0.985},
-                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.85, 0.99},
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.865, 0.99},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.795, 0.985},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
                      {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.70, 0.963},
                      {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
                      {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},

@@ -290,6 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
          {2, 3, 4, 5}},
         // A closing sign is weighed by the sign that opened it, however many characters back:
         // “--help and ‘--help end alike in their last characters, not in the sign left open.
+        // ASCII in messages stands for a name, which a conjunction or a preposition stands beside
+        // more often than the likelier 不 or 中 alone.
+        {"NodeGbkConjunctionBetweenNames", "%s 涓\uFFFD %s 涓哄悓涓€鏂囦欢", "%s 与 %s 为同一文件", Codec::Gbk, {4}},
+        {"NodeGbkPrepositionBeforeAName", "鏃犳硶涓\uFFFD %s 鍒涘缓鍩烘湰鐩\uE1BC綍", "无法为 %s 创建基本目录", Codec::Gbk, {3}},
         {"NodeGbkQuotationClosesTheSignOpened", "璇蜂娇鐢ㄢ€\uFFFD--help鈥欐煡鐪嬬敤娉\uFFFD", "请使用‘--help’查看用法",
          Codec::Gbk, {4, 15}},
     }),

@@ -23,6 +23,13 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c);
 // character other than a hanzi costs more after it; 0 where no hanzi ends the text.
 double WordEndCost(std::u32string_view text);
 
+// What a word's ending with the hanzi `c` costs more, in bits, where ASCII follows than where any
+// word does, and what starting one with it costs more after ASCII: ASCII in a program's messages
+// stands for a name, a value or a number, which some words lead to and follow more often than
+// others. Negative where likelier; 0 for a character the model does not know.
+double BeforeAsciiCost(char32_t c);
+double AfterAsciiCost(char32_t c);
+
 namespace model {
 // The strings of hanzi kept, as a tree whose root is the empty string, its nodes breadth first:
 // node n's children, those of its strings one hanzi longer, are nodes kFirstChild[n] to
@@ -32,7 +39,8 @@ namespace model {
 // kDenseIds[its code point - kHanzi[0]], kNoId where none. Of each node: its last hanzi (kHanziOf), the cost of that hanzi after the others
 // (kCosts, kNotKept for a node kept only as the start of longer strings), and for an inner node
 // the cost passed on to the shorter context when a hanzi after it is not kept (kPassedOn), both
-// in quarter bits.
+// in quarter bits. Of each hanzi, by its place in kHanzi: BeforeAsciiCost and AfterAsciiCost in
+// quarter bits (kBeforeAscii, kAfterAscii).
 extern const std::uint8_t kNotKept;
 extern const std::uint32_t kHanziCount;
 extern const std::uint32_t kInnerCount;
@@ -44,6 +52,8 @@ extern const std::uint32_t kFirstChild[];
 extern const std::uint16_t kHanziOf[];
 extern const std::uint8_t kCosts[];
 extern const std::uint8_t kPassedOn[];
+extern const std::int8_t kBeforeAscii[];
+extern const std::int8_t kAfterAscii[];
 } // namespace model
 
 } // namespace quwei::dictionary

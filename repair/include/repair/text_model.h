@@ -64,6 +64,11 @@ inline constexpr double kUnknownCost = 30;
 // Printable ASCII amid Chinese text: digits, Latin words and their punctuation; and the tab, which
 // lines up the columns of help texts and tables.
 inline constexpr double kAsciiCost = 8;
+// How much the parts of speech beside ASCII weigh (dictionary::BeforeAsciiCost), in times their
+// bits: jieba's model of them is of prose, where the words that stand for ASCII's names and values
+// are a few of many, while in messages nearly all ASCII is such a name. Two to four times take
+// more lines right than once; five, fewer again.
+inline constexpr double kAsciiAsWord = 3;
 
 // A hanzi written in the other form than the rest of its line, simplified amid traditional or
 // the other way: a text is written in one form, and jieba's counts, given both forms, cannot
