@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<ReadCase>{
         // A2E3 is Java's euro sign; a trail that nothing starts goes with its lead.
         {"JavaGbk", Decoder::Java, Encoding::Gbk, "\xE4\xB8\xAD\xE6\x96\x87\xA2\xE3", u"\u6D93\uE15F\u6783\u20AC"},
+        // Python marks the lead of a pair of the user-defined area (A6D9) alone and reads its trail
+        // again, with the byte after it.
+        {"PythonGbk", Decoder::PythonReplace, Encoding::Gbk, "\xE4\xB8\xAD\xE6\x96\x87 \xA6\xD9\x80\xAD\x41\xE7\xA0\xE7",
+         u"\u6D93\uFFFD\u93C2\uFFFD \uFFFD\u8CED\u747C\u942E\uFFFD"},
         {"JavaBig5", Decoder::Java, Encoding::Big5, "\xE4\xB8\xAD\xE6\x96\x87\xA1\x80\xA1\x45\x81\x41",
          u"\u929D\u525C\uFFFD\uFFFD\uFFFD\u2022\uFFFDA"},
         // Python reads signs as Big5's older mapping does, and no euro sign, whose lead it marks alone.
