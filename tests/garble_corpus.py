@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Garbles the corpus as programs do it: the UTF-8 lines of FOLDER/zh_CN.txt and FOLDER/zh_TW.txt
 # read as a legacy encoding by each common decoder, run as the real program, with what it puts in
-# place of bytes it cannot read. Writes FOLDER/garbled/DECODER.ENCODING.LOCALE.txt, line for line.
+# place of bytes it cannot read. Writes FOLDER/garbled/DECODER.ENCODING.LOCALE.txt, line for line,
+# and so too for FOLDER/pairs.bin, which it writes first (LOCALE "pairs").
 import os
 import subprocess
 import sys
@@ -33,12 +34,22 @@ def command(decoder, label):
     }[decoder]
 
 
+def utf8_pairs():
+    """Every two bytes UTF-8 text can hold whose first is from 80 up, a line each: what a row of
+    repair's table of decoders must read as its program does, where the corpus shows only some."""
+    held = [b for b in range(0x100) if b < 0xC0 or 0xC2 <= b <= 0xF4]
+    return b"".join(bytes([first, second, 0x0A]) for first in held if first >= 0x80
+                    for second in held if second not in (0x0A, 0x0D))
+
+
 def main():
     folder = sys.argv[1]
     out = os.path.join(folder, "garbled")
     os.makedirs(out, exist_ok=True)
-    for locale in ("zh_CN", "zh_TW"):
-        with open(os.path.join(folder, f"{locale}.txt"), "rb") as source:
+    with open(os.path.join(folder, "pairs.bin"), "wb") as pairs:
+        pairs.write(utf8_pairs())
+    for locale, name in (("zh_CN", "zh_CN.txt"), ("zh_TW", "zh_TW.txt"), ("pairs", "pairs.bin")):
+        with open(os.path.join(folder, name), "rb") as source:
             text = source.read()
         for encoding, labels in LABELS.items():
             for decoder, label in labels.items():
@@ -52,7 +63,7 @@ def main():
                 with open(os.path.join(out, f"{decoder}.{encoding}.{locale}.txt"), "w", encoding="utf-8",
                           newline="\n") as written:
                     written.write(garbled)
-    print(f"garbled: {sum(map(len, LABELS.values())) * 2} files")
+    print(f"garbled: {sum(map(len, LABELS.values())) * 3} files")
 
 
 main()

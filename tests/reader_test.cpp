@@ -48,8 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<ReadCase>{
         // A2E3 is Java's euro sign; a trail that nothing starts goes with its lead.
         {"JavaGbk", Decoder::Java, Encoding::Gbk, "\xE4\xB8\xAD\xE6\x96\x87\xA2\xE3", u"\u6D93\uE15F\u6783\u20AC"},
+        // Python marks the lead of a pair of the user-defined area (A6D9) alone and reads its trail
+        // again, with the byte after it.
+        {"PythonGbk", Decoder::PythonReplace, Encoding::Gbk, "\xE4\xB8\xAD\xE6\x96\x87 \xA6\xD9\x80\xAD\x41\xE7\xA0\xE7",
+         u"\u6D93\uFFFD\u93C2\uFFFD \uFFFD\u8CED\u747C\u942E\uFFFD"},
         {"JavaBig5", Decoder::Java, Encoding::Big5, "\xE4\xB8\xAD\xE6\x96\x87\xA1\x80\xA1\x45\x81\x41",
          u"\u929D\u525C\uFFFD\uFFFD\uFFFD\u2022\uFFFDA"},
+        // Python reads signs as Big5's older mapping does, and no euro sign, whose lead it marks alone.
+        {"PythonBig5", Decoder::PythonReplace, Encoding::Big5, "\xE4\xB8\xAD\xE6\x96\x87\xA1\x45\xA2\x44\xA3\xE1\x41",
+         u"\u929D\u525C\uFFFD\uFFFD\u2022\u00A5\uFFFD\u5280"},
+        // Node's ICU swaps three controls, as ICU's own Shift_JIS does.
+        {"NodeShiftJis", Decoder::TextDecoder, Encoding::ShiftJis, "\xE4\xB8\xAD\xE6\x96\x87\x1A\x81\x7F\x1C",
+         u"\u8373\uFF6D\u8B41\uFFFD\u001C\uFFFD\u001A\u007F"},
         {"JavaShiftJis", Decoder::Java, Encoding::ShiftJis, "\xE4\xB8\xAD\xE6\x96\x87\x87\x40\x81\x91\x81\xA0\x81\x80",
          u"\u8373\uFF6D\u8B41\uFFFD\uFFFD@\u00A2\u25A1\u00F7"},
         {"PythonShiftJis", Decoder::PythonReplace, Encoding::ShiftJis, "\xE4\xB8\xAD\xE6\x96\x87\x81\x5C\x87\x40\xFA\x40",

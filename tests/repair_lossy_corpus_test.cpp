@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string_view>
 
+#include "conversion/runtime.h"
 #include "repair/rebuild.h"
 #include "support/lossy_accuracy.h"
 
@@ -93,6 +96,47 @@ TEST(RepairLossyCorpus, EachDecoderRowReadsAsItsProgram)
             std::printf("%-30s %-10s %-6s %8.3f %% of lines read alike\n", row.program, codepage::NameOf(row.encoding),
                         locale, 100.0 * static_cast<double>(same) / static_cast<double>(lines.size()));
             EXPECT_GE(static_cast<double>(same), 0.999 * static_cast<double>(lines.size()));
+        }
+    }
+}
+
+// Where a program's reading of a pair stands apart from its row, known and left so: Java's and
+// Python's Big5 read the kana of C6A1-C7FC, which no row holds, and a lead before one of those
+// bytes reads otherwise after it; iconv -c drops 7F with the lead before it.
+bool KnownApart(const codepage::DecoderRow& row, std::string_view pair)
+{
+    const auto holds = [pair](unsigned char byte) { return pair.find(static_cast<char>(byte)) != std::string_view::npos; };
+    if (row.encoding == codepage::Encoding::Big5 &&
+        (row.decoder == codepage::Decoder::Java || row.decoder == codepage::Decoder::PythonReplace))
+        return holds(0xC6) || holds(0xC7);
+    return row.decoder == codepage::Decoder::IconvDrop && pair.ends_with('\x7F');
+}
+
+// The corpus shows a row only the pairs its lines hold, where the search for lost bytes tries
+// every pair: each row must read every pair of bytes UTF-8 text can hold as its program did.
+TEST(RepairLossyCorpus, EachDecoderRowReadsEveryPairAsItsProgram)
+{
+    std::vector<std::string> pairs;
+    std::ifstream source(std::string(QUWEI_CORPUS_DIR) + "/pairs.bin", std::ios::binary);
+    for (std::string pair; std::getline(source, pair);)
+        pairs.push_back(pair);
+    ASSERT_FALSE(pairs.empty()) << "tests/garble_corpus.py writes the pairs";
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        const GarblerFile& file = *std::ranges::find(kGarblerFiles, row.decoder, &GarblerFile::decoder);
+        const std::string path = std::string(QUWEI_CORPUS_DIR) + "/garbled/" + GarbledName(file, row.encoding, "pairs");
+        if (!std::filesystem::exists(path))
+            continue;
+        SCOPED_TRACE(path);
+        const repair::DecoderReader reader(row, std::make_shared<const repair::ByteTable>(row));
+        const std::vector<std::u16string> garbled = ReadLines(path);
+        ASSERT_EQ(garbled.size(), pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (KnownApart(row, pairs[i]))
+                continue;
+            const auto code = static_cast<std::uint32_t>(static_cast<unsigned char>(pairs[i][0]) << 8 |
+                                                         static_cast<unsigned char>(pairs[i][1]));
+            EXPECT_EQ(codepage::Utf16ToUtf8(reader.Read(pairs[i])), codepage::Utf16ToUtf8(garbled[i]))
+                << "the bytes " << IntToHex(code, 4);
         }
     }
 }

@@ -165,6 +165,15 @@ inline constexpr OwnReading kJavaBig5[]{
     {0xA242, 0xA242, U'\uFF3C'}, {0xA244, 0xA244, U'\u00A5'}, {0xA246, 0xA246, U'\u00A2'},
     {0xA247, 0xA247, U'\u00A3'}, {0xA3E1, 0xA3E1, OwnReading::kUnmapped}, {0xF9D6, 0xF9FE, OwnReading::kUnmapped},
 };
+// Python's Big5 of the pairs UTF-8's bytes can form, as running it on each showed: signs as Big5's
+// older mapping has them, before code page 950 changed them, and no euro sign. Its kana of
+// C6A1-C7FC are not here.
+inline constexpr OwnReading kPythonBig5[]{
+    {0xA145, 0xA145, U'\u2022'}, {0xA14E, 0xA14E, U'\uFF64'}, {0xA1C2, 0xA1C2, U'\u203E'},
+    {0xA1E3, 0xA1E3, U'\u223C'}, {0xA1F2, 0xA1F2, U'\u2641'}, {0xA1F3, 0xA1F3, U'\u2609'},
+    {0xA241, 0xA241, U'\uFF0F'}, {0xA242, 0xA242, U'\uFF3C'}, {0xA244, 0xA244, U'\u00A5'},
+    {0xA246, 0xA246, U'\u00A2'}, {0xA247, 0xA247, U'\u00A3'}, {0xA3E1, 0xA3E1, OwnReading::kUnmapped},
+};
 // JIS X 0208 alone: none of the NEC and IBM rows.
 inline constexpr OwnReading kJavaShiftJis[]{
     {0x8191, 0x8191, U'\u00A2'}, {0x8192, 0x8192, U'\u00A3'}, {0x81CA, 0x81CA, U'\u00AC'},
@@ -176,7 +185,7 @@ inline constexpr OwnReading kPythonShiftJis[]{
     {0x81CA, 0x81CA, U'\u00AC'}, {0x8540, 0x87FF, OwnReading::kUnmapped}, {0xED40, 0xEEFF, OwnReading::kUnmapped},
     {0xFA40, 0xFCFF, OwnReading::kUnmapped},
 };
-// ICU's IBM code page swaps three controls.
+// ICU's code pages of Shift_JIS swap three controls, Node's own ICU's too.
 inline constexpr OwnReading kIcuShiftJis[]{{0x1A, 0x1A, U'\x1C'}, {0x1C, 0x1C, U'\x7F'}, {0x7F, 0x7F, U'\x1A'}};
 // JIS X 0201's yen sign and overline for 5C and 7E; leads only where JIS X 0208 has rows.
 inline constexpr OwnReading kIconvShiftJis[]{
@@ -223,13 +232,13 @@ inline constexpr std::array<DecoderRow, 19> kDecoders{{
     {Decoder::Java, Encoding::Big5, "Java", "windows-950-2000", true, false, true, false, false,
      BadTrail::TakenIfUnread, u'\uFFFD', kJavaBig5},
     {Decoder::PythonReplace, Encoding::Big5, "Python with errors='replace'", "windows-950-2000", true, false, true,
-     false, false, BadTrail::Kept, u'\uFFFD', {}},
+     false, false, BadTrail::Kept, u'\uFFFD', kPythonBig5},
     {Decoder::IcuSubstitute, Encoding::Big5, "ICU with substitution", "windows-950-2000", true, true, true, true, true,
      BadTrail::TakenIfNoStart, u'\uFFFD', {}},
     {Decoder::IconvDrop, Encoding::Big5, "iconv -c", "windows-950-2000", false, true, true, true, true,
      BadTrail::Kept, u'\uFFFD', kIconvBig5},
     {Decoder::TextDecoder, Encoding::ShiftJis, "Node's TextDecoder", "windows-932", true, true, true, true, false,
-     BadTrail::TakenIfNoStart, u'\uFFFD', {}},
+     BadTrail::TakenIfNoStart, u'\uFFFD', kIcuShiftJis},
     {Decoder::Java, Encoding::ShiftJis, "Java", "ibm-943_P130-1999", true, false, true, false, false,
      BadTrail::TakenIfUnread, u'\uFFFD', kJavaShiftJis},
     {Decoder::PythonReplace, Encoding::ShiftJis, "Python with errors='replace'", "ibm-943_P130-1999", true, false,
