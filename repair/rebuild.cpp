@@ -170,6 +170,12 @@ private:
     const DecoderReader& reader_;
     const std::vector<int>& elements_;
     Form form_;
+    // A partial reading or a whole one, the least its character could cost.
+    struct Open {
+        float least;
+        std::size_t order; // among the equally likely, byte order
+        Reading reading;
+    };
 
     static bool Fits(const Reading& reading, int byte)
     {
@@ -226,16 +232,14 @@ private:
     void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings) const
     {
         readings.clear();
-        struct Open {
-            float least;
-            std::size_t order; // among the equally likely, byte order
-            Reading reading;
-        };
         const auto later = [](const Open& one, const Open& other) {
             return one.least != other.least ? one.least > other.least : one.order > other.order;
         };
-        std::vector<Open> open{{0, 0, start}};
-        std::unordered_map<std::uint64_t, bool> readsOn;
+        // Kept from line to line, so that their room is made once.
+        thread_local std::vector<Open> open;
+        thread_local std::unordered_map<std::uint64_t, bool> readsOn;
+        open.assign(1, {0, 0, start});
+        readsOn.clear();
         std::size_t order = 1;
         while (!open.empty() && readings.size() < kMostReadings) {
             std::ranges::pop_heap(open, later);
@@ -249,9 +253,11 @@ private:
                 const bool complete = Complete(longer);
                 if (complete && !ReadsOnMemo(longer.to, readsOn))
                     return;
-                open.push_back({complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
-                                         : Likelihood::Of().Least(longer),
-                                order++, longer});
+                const float least = complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
+                                             : Likelihood::Of().Least(longer);
+                if (least >= static_cast<float>(kUnknownCost))
+                    return;
+                open.push_back({least, order++, longer});
                 std::ranges::push_heap(open, later);
             });
         }
