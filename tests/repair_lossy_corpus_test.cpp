@@ -53,10 +53,10 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
                      {"Java: UTF-8 read as code page 936 (GBK)", 0.845, 0.99},
                      {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.775, 0.985},
                      {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.85, 0.99},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.70, 0.963},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
                      {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
                      {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.705, 0.96},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
                  });
 }
 
