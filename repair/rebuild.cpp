@@ -26,7 +26,7 @@ constexpr int kNoByte = -1; // in a state, where it holds no byte
 constexpr std::size_t kBeam = 16;
 constexpr std::size_t kAlike = dictionary::kModelContext;
 // The readings of one character from one place: those of two lost bytes within a character.
-// Past it the rest are not weighed, so that the work at each byte stays bounded.
+// Past it only the likeliest are weighed, so that the work at each byte stays bounded.
 constexpr std::size_t kMostReadings = 4096;
 // The readings weighed at one place, past those of its best reading so far.
 constexpr std::size_t kMostWeighed = 4096;
@@ -173,7 +173,7 @@ private:
     // A partial reading or a whole one, the least its character could cost.
     struct Open {
         float least;
-        std::size_t order; // among the equally likely, byte order
+        std::size_t order; // among the equally likely, the one found first goes first
         Reading reading;
     };
 
