@@ -145,4 +145,12 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c)
     return (steps + model::kCosts[kRoot + 1 + id]) / kStepsPerBit;
 }
 
+std::optional<double> HanziCostAlone(char32_t c)
+{
+    const std::uint32_t id = HanziId(c);
+    return id == kNone ? std::nullopt : std::optional(model::kCosts[kRoot + 1 + id] / kStepsPerBit);
+}
+
+std::span<const char32_t> ModelHanzi() { return {model::kHanzi, model::kHanziCount}; }
+
 } // namespace quwei::dictionary

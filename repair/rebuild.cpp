@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <unordered_map>
 
 #include <unicode/utf16.h>
 
@@ -25,7 +26,7 @@ constexpr int kNoByte = -1; // in a state, where it holds no byte
 constexpr std::size_t kBeam = 16;
 constexpr std::size_t kAlike = dictionary::kModelContext;
 // The readings of one character from one place: those of two lost bytes within a character.
-// Past it the rest are not weighed, so that the work at each byte stays bounded.
+// Past it only the likeliest are weighed, so that the work at each byte stays bounded.
 constexpr std::size_t kMostReadings = 4096;
 // The readings weighed at one place, past those of its best reading so far.
 constexpr std::size_t kMostWeighed = 4096;
@@ -82,18 +83,81 @@ struct Reading {
     char32_t c = 0;
 };
 
+// What a hanzi costs more for its form, in a text of the form `text`.
+float InOtherForm(char32_t c, Form text)
+{
+    const Form of = FormOf(c);
+    return of != Form::Either && text != Form::Either && of != text ? static_cast<float>(kOtherForm) : 0;
+}
+
+// How likely a character is alone, and the least of that over each run of code points that the
+// first bytes of a UTF-8 sequence leave open: 64 of them after all but its last byte, 4096 after
+// all but two, 262144 after the lead of four.
+class Likelihood {
+public:
+    static const Likelihood& Of()
+    {
+        static const Likelihood likelihood;
+        return likelihood;
+    }
+
+    float Alone(char32_t c) const { return static_cast<float>(CostAlone(c)); }
+
+    // The least that a character read on from the bytes of `reading`, not all of them yet, costs.
+    float Least(const Reading& reading) const
+    {
+        if (reading.length == 0)
+            return 0;
+        const std::size_t length = LengthOf(Byte(reading.bytes[0]));
+        char32_t first = Byte(reading.bytes[0]) & (0x7F >> length);
+        for (std::size_t i = 1; i < reading.length; ++i)
+            first = (first << kRunBits) | (Byte(reading.bytes[i]) & 0x3F);
+        const std::size_t level = length - reading.length;
+        return least_[level - 1][first];
+    }
+
+private:
+    static constexpr unsigned kRunBits = 6;
+    static constexpr char32_t kEnd = 0x110000;
+    std::array<std::vector<float>, 3> least_;
+
+    Likelihood()
+    {
+        least_[0].assign((kEnd >> kRunBits) + 1, static_cast<float>(kUnknownCost));
+        for (const char32_t c : KnownCharacters()) {
+            float& run = least_[0][c >> kRunBits];
+            run = std::min(run, Alone(c));
+        }
+        for (std::size_t level = 1; level < least_.size(); ++level) {
+            const std::vector<float>& shorter = least_[level - 1];
+            least_[level].assign((shorter.size() >> kRunBits) + 1, static_cast<float>(kUnknownCost));
+            for (std::size_t run = 0; run < shorter.size(); ++run) {
+                float& longer = least_[level][run >> kRunBits];
+                longer = std::min(longer, shorter[run]);
+            }
+        }
+    }
+};
+
 // The characters that UTF-8 and the decoder allow from each state of a line's bytes.
 class Readings {
 public:
-    Readings(const DecoderReader& reader, const std::vector<int>& elements) : reader_(reader), elements_(elements) {}
+    Readings(const DecoderReader& reader, const std::vector<int>& elements, Form form)
+        : reader_(reader), elements_(elements), form_(form)
+    {
+    }
 
-    // At most kMostReadings of them, in place of what `readings` held.
+    // At most kMostReadings of them, in place of what `readings` held: all of them in byte order,
+    // or where they are more, the likeliest.
     void From(const State& from, std::vector<Reading>& readings) const
     {
         readings.clear();
         Reading reading;
         reading.to = from;
-        Extend(reading, readings);
+        // One more than the most kept tells where they are too many.
+        Extend(reading, readings, kMostReadings + 1);
+        if (readings.size() > kMostReadings)
+            ExtendLikelyFirst(Reading{.to = from}, readings);
     }
 
     // Whether the byte read next may be `next`, where the search stands at `to`.
@@ -105,6 +169,13 @@ public:
 private:
     const DecoderReader& reader_;
     const std::vector<int>& elements_;
+    Form form_;
+    // A partial reading or a whole one, the least its character could cost.
+    struct Open {
+        float least;
+        std::size_t order; // among the equally likely, the one found first goes first
+        Reading reading;
+    };
 
     static bool Fits(const Reading& reading, int byte)
     {
@@ -121,21 +192,94 @@ private:
 
     bool PendingHolds(const State& at, int byte) const { return at.pending == kNoByte || Loses(at.pending, byte, 1); }
 
-    void Extend(Reading& reading, std::vector<Reading>& readings) const
+    // Of a reading of all the bytes of its character, what it reads as.
+    static bool Complete(Reading& reading)
     {
-        if (readings.size() >= kMostReadings)
+        if (reading.length == 0 || reading.length < LengthOf(Byte(reading.bytes[0])))
+            return false;
+        int32_t i = 0;
+        reading.c = static_cast<char32_t>(
+            codepage::NextCharacter(reading.bytes.data(), i, static_cast<int32_t>(reading.length)));
+        return true;
+    }
+
+    // In byte order, `most` of them at most.
+    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most) const
+    {
+        if (readings.size() >= most)
             return;
-        if (reading.length > 0 && reading.length == LengthOf(Byte(reading.bytes[0]))) {
-            int32_t i = 0;
-            reading.c = static_cast<char32_t>(
-                codepage::NextCharacter(reading.bytes.data(), i, static_cast<int32_t>(reading.length)));
+        if (Complete(reading)) {
             readings.push_back(reading);
             return;
         }
+        Longer(reading, [&](Reading& longer) { Extend(longer, readings, most); });
+    }
+
+    // Whether the line may be read on from `at`: it ends there, or a character may follow.
+    bool ReadsOn(const State& at) const
+    {
+        if (at.element == elements_.size() && at.pairLead == kNoByte)
+            return true;
+        std::vector<Reading> one;
+        Reading reading{.to = at};
+        Extend(reading, one, 1);
+        return !one.empty();
+    }
+
+    // The kMostReadings of the likeliest characters, each of those read before the less likely:
+    // a partial reading is taken on in order of the least its character could cost. Those that
+    // leave the line no way on are dropped, as the few that do would otherwise be crowded out.
+    void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings) const
+    {
+        readings.clear();
+        const auto later = [](const Open& one, const Open& other) {
+            return one.least != other.least ? one.least > other.least : one.order > other.order;
+        };
+        // Kept from line to line, so that their room is made once.
+        thread_local std::vector<Open> open;
+        thread_local std::unordered_map<std::uint64_t, bool> readsOn;
+        open.assign(1, {0, 0, start});
+        readsOn.clear();
+        std::size_t order = 1;
+        while (!open.empty() && readings.size() < kMostReadings) {
+            std::ranges::pop_heap(open, later);
+            Reading reading = open.back().reading;
+            open.pop_back();
+            if (Complete(reading)) {
+                readings.push_back(reading);
+                continue;
+            }
+            Longer(reading, [&](Reading& longer) {
+                const bool complete = Complete(longer);
+                if (complete && !ReadsOnMemo(longer.to, readsOn))
+                    return;
+                const float least = complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
+                                             : Likelihood::Of().Least(longer);
+                if (least >= static_cast<float>(kUnknownCost))
+                    return;
+                open.push_back({least, order++, longer});
+                std::ranges::push_heap(open, later);
+            });
+        }
+    }
+
+    bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const
+    {
+        const std::uint64_t key = (std::uint64_t{at.element} << 18) | (static_cast<std::uint64_t>(at.pairLead + 1) << 9) |
+                                  static_cast<std::uint64_t>(at.pending + 1);
+        const auto [found, added] = known.try_emplace(key, false);
+        if (added)
+            found->second = ReadsOn(at);
+        return found->second;
+    }
+
+    // Each reading one byte longer than `reading`, in byte order.
+    template <typename Then> void Longer(const Reading& reading, Then then) const
+    {
         const State at = reading.to;
         if (at.pairLead != kNoByte) {
             for (const unsigned char trail : reader_.LostTrails(static_cast<unsigned char>(at.pairLead)))
-                Take(reading, {at.element, kNoByte, kNoByte}, trail, true, readings);
+                Take(reading, {at.element, kNoByte, kNoByte}, trail, true, then);
             return;
         }
         if (at.element == elements_.size())
@@ -144,7 +288,7 @@ private:
         const std::size_t next = at.element + 1;
         if (here != kMark) {
             if (PendingHolds(at, here))
-                Take(reading, {next, kNoByte, kNoByte}, here, false, readings);
+                Take(reading, {next, kNoByte, kNoByte}, here, false, then);
             return;
         }
         // A byte lost alone is one the decoder loses before what follows, when that is known.
@@ -155,15 +299,16 @@ private:
                                                                    : std::optional(static_cast<char>(elements_[next])));
         for (const unsigned char byte : alone) {
             if (Fits(reading, byte) && PendingHolds(at, byte))
-                Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, readings);
+                Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, then);
         }
         for (const unsigned char lead : reader_.PairLeads()) {
             if (PendingHolds(at, lead))
-                Take(reading, {next, lead, kNoByte}, lead, true, readings);
+                Take(reading, {next, lead, kNoByte}, lead, true, then);
         }
     }
 
-    void Take(const Reading& reading, const State& to, int byte, bool lost, std::vector<Reading>& readings) const
+    template <typename Then>
+    static void Take(const Reading& reading, const State& to, int byte, bool lost, Then& then)
     {
         if (!Fits(reading, byte))
             return;
@@ -171,7 +316,7 @@ private:
         longer.bytes[longer.length++] = static_cast<char>(byte);
         longer.touched = reading.touched || lost;
         longer.to = to;
-        Extend(longer, readings);
+        then(longer);
     }
 };
 
@@ -236,7 +381,7 @@ std::u32string KnownText(const std::vector<int>& elements)
 class Search {
 public:
     Search(const DecoderReader& reader, const std::vector<int>& elements)
-        : readings_(reader, elements), elements_(elements), form_(FormOfText(KnownText(elements)))
+        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements)
     {
         nodes_.push_back({});
     }
@@ -319,9 +464,9 @@ public:
     }
 
 private:
+    Form form_;
     Readings readings_;
     const std::vector<int>& elements_;
-    Form form_;
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
@@ -337,10 +482,9 @@ private:
 
     double Cost(const Reading& reading, const std::u32string& before) const
     {
-        const Form of = FormOf(reading.c);
         const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
         return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place) +
-               (of != Form::Either && form_ != Form::Either && of != form_ ? kOtherForm : 0);
+               InOtherForm(reading.c, form_);
     }
 
     // The node the candidate would be.

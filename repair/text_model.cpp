@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "dictionary/model.h"
@@ -10,6 +11,9 @@
 
 namespace quwei::repair {
 namespace {
+
+// Printable ASCII and the tab, as kAsciiCost weighs them.
+bool IsAscii(char32_t c) { return (c >= 0x20 && c < 0x7F) || c == U'\t'; }
 
 const PunctuationRow* PunctuationOf(char32_t c)
 {
@@ -74,6 +78,26 @@ Form FormOf(char32_t c)
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
     return KnownCost(previous, c, before, place).value_or(kUnknownCost);
+}
+
+double CostAlone(char32_t c)
+{
+    if (const std::optional<double> hanzi = dictionary::HanziCostAlone(c))
+        return *hanzi;
+    if (const PunctuationRow* row = PunctuationOf(c))
+        return row->cost;
+    return IsAscii(c) ? kAsciiCost : kUnknownCost;
+}
+
+std::u32string KnownCharacters()
+{
+    std::u32string known(U"\t");
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        known.push_back(c);
+    for (const PunctuationRow& row : kPunctuation)
+        known.push_back(row.c);
+    const std::span<const char32_t> hanzi = dictionary::ModelHanzi();
+    return known.append(hanzi.begin(), hanzi.end());
 }
 
 OpenSigns OpenAfter(OpenSigns open, char32_t c)

@@ -56,10 +56,10 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
                      {"Java: UTF-8 read as code page 936 (GBK)", 0.865, 0.99},
                      {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.795, 0.985},
                      {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.70, 0.963},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
                      {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
                      {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.705, 0.96},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
                  });
 }
 
@@ -69,9 +69,9 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.11, 0.805},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.055, 0.405},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.70},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.125, 0.82},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.055, 0.69},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.705},
                  });
 }
 

@@ -280,6 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
         // for 後 and 后, 发 for 發 and 髮, and the word says which.
         {"NodeBig5AfterAWordOfItsOwnForm", "銋\uF55D\uFFFD", "之後", Codec::Big5, {2}},
         {"NodeBig5BeforeAWordOfItsOwnForm", "\uFFFD剝垣敺\uF38A\uE7B1", "頭髮很長", Codec::Big5, {1}},
+        // Two marks that hold a full stop hold hundreds of thousands of readings, of which the
+        // likeliest characters are weighed: 。 rather than a character of the lowest leads.
+        {"NodeBig5FullStopAfterAHanzi", "\uFFFD\uEEA0垢瑼\uE743\uFFFD摮\uE9B6\uEBED\uFFFD\uFFFD", "遠端檔案存在。",
+         Codec::Big5, {1, 4, 7}},
+        {"NodeBig5FullStopAfterAscii", "\uFFFD喲\u0080\uEF3D策 shell\uFFFD\uFFFD", "傳送給 shell。", Codec::Big5, {1, 10}},
         // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as
         // likely alone, 一个 and 目录 together.
         {"PythonGbkNeighbouringRuns", "涓嶆槸涓\uFFFD涓\uFFFD鐩\uFFFD褰\uFFFD", "不是一个目录", Codec::Gbk, {3, 4, 5, 6}},

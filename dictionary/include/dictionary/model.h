@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // How likely a hanzi is in real Chinese text, simplified and traditional, after the hanzi before
@@ -29,6 +30,12 @@ double WordEndCost(std::u32string_view text);
 // others. Negative where likelier; 0 for a character the model does not know.
 double BeforeAsciiCost(char32_t c);
 double AfterAsciiCost(char32_t c);
+
+// The cost of `c` with no hanzi known before it; nothing for a character the model does not know.
+std::optional<double> HanziCostAlone(char32_t c);
+
+// The hanzi the model knows, in order of code point.
+std::span<const char32_t> ModelHanzi();
 
 namespace model {
 // The strings of hanzi kept, as a tree whose root is the empty string, its nodes breadth first:

@@ -90,6 +90,14 @@ struct Place {
 // open, and what follows a hanzi other than a hanzi by whether the hanzi's word may end there.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
 
+// What `c` costs with nothing known of the text about it: a hanzi by its own count, a sign by
+// its row's share of the text, as if what it closes stood open. What ranks the characters to
+// weigh first where there are too many to weigh them all.
+double CostAlone(char32_t c);
+
+// The characters CostAlone weighs below kUnknownCost: ASCII, the signs above, the model's hanzi.
+std::u32string KnownCharacters();
+
 // Which closing signs stand opened in a text, a bit for each row of kPunctuation: what CostAfter
 // reads of the text before a character besides the last hanzi, so that two readings alike in
 // both weigh whatever follows alike.
