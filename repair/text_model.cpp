@@ -36,8 +36,6 @@ double WordEndsWith(std::u32string_view before, char32_t c)
     return dictionary::WordEndCost(end);
 }
 
-bool IsAscii(char32_t c) { return (c >= 0x20 && c < 0x7F) || c == U'\t'; }
-
 // Whether ASCII `c` beside a hanzi may be, or lead to, a name: not the punctuation that ends a
 // clause or opens and closes an aside, as in 模式(_M).
 bool BesideName(char32_t c) { return IsAscii(c) && std::u32string_view(U"()[]{}:;,.!?").find(c) == std::u32string_view::npos; }
