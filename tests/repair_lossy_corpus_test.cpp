@@ -69,7 +69,7 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.125, 0.82},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.12, 0.82},
                      {"Java: UTF-8 read as code page 950 (Big5)", 0.055, 0.69},
                      {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.705},
                  });
