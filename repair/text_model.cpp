@@ -43,9 +43,11 @@ bool BesideName(char32_t c) { return IsAscii(c) && std::u32string_view(U"()[]{}:
 // The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
 std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
+    // A word that a name's part of speech makes likelier after ASCII leads on to the next (%s 和
+    // %s): at a line's end none follows, and 傳送給 shell。 ends with its full stop.
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
         return *hanzi + (place.last ? WordEndsWith(before, c) : 0) +
-               (BesideName(previous) ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0);
+               (BesideName(previous) && !place.last ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0);
     // Whatever else follows a hanzi ends its word.
     const double ended = dictionary::WordEndCost(before);
     if (const PunctuationRow* row = PunctuationOf(c)) {
