@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dictionary/model.h"
 #include "repair/scorer.h"
@@ -11,11 +12,26 @@
 namespace quwei::repair {
 namespace {
 
-const PunctuationRow* PunctuationOf(char32_t c)
+// Each row's character and its place in kPunctuation, in the order of the characters: the beam
+// asks for the row of thousands of characters a line, most of them in none.
+constexpr auto kRowsByCharacter = [] {
+    std::array<std::pair<char32_t, std::size_t>, kPunctuation.size()> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {kPunctuation[i].c, i};
+    std::ranges::sort(rows);
+    return rows;
+}();
+
+constexpr const PunctuationRow* PunctuationOf(char32_t c)
 {
-    const auto found = std::ranges::find(kPunctuation, c, &PunctuationRow::c);
-    return found == kPunctuation.end() ? nullptr : &*found;
+    const auto found = std::ranges::lower_bound(kRowsByCharacter, c, {}, &std::pair<char32_t, std::size_t>::first);
+    return found == kRowsByCharacter.end() || found->first != c ? nullptr : &kPunctuation[found->second];
 }
+
+// So that a character of no row opens and closes nothing.
+static_assert(std::ranges::all_of(kPunctuation, [](const PunctuationRow& row) {
+    return row.opens == 0 || PunctuationOf(row.opens) != nullptr;
+}));
 
 // Whether a sign `opens` stands in the text with no `closes` after it.
 bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
@@ -37,19 +53,19 @@ std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_vi
 {
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
         return *hanzi + (place.last ? WordEndsWith(before, c) : 0);
+    const PunctuationRow* row = PunctuationOf(c);
+    if (!row && !((c >= 0x20 && c < 0x7F) || c == U'\t'))
+        return std::nullopt;
     // Whatever else follows a hanzi ends its word.
     const double ended = dictionary::WordEndCost(before);
-    if (const PunctuationRow* row = PunctuationOf(c)) {
+    if (row) {
         const double alone = row->opens == 0                  ? row->cost
                              : OpenIn(before, row->opens, c) ? kOpenedClose
                                                              : row->cost + kUnopenedClose;
         return ended + alone + (place.first ? row->first : 0) + (place.last ? row->last : 0);
     }
-    if ((c >= 0x20 && c < 0x7F) || c == U'\t') {
-        const PunctuationRow* sign = PunctuationOf(previous);
-        return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
-    }
-    return std::nullopt;
+    const PunctuationRow* sign = PunctuationOf(previous);
+    return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
 }
 
 } // namespace
@@ -70,6 +86,8 @@ double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Plac
 
 OpenSigns OpenAfter(OpenSigns open, char32_t c)
 {
+    if (!PunctuationOf(c))
+        return open;
     for (std::size_t i = 0; i < kPunctuation.size(); ++i) {
         const PunctuationRow& row = kPunctuation[i];
         const OpenSigns bit = OpenSigns{1} << i;
