@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dictionary/model.h"
 #include "repair/scorer.h"
@@ -68,15 +69,28 @@ std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_vi
     return ended + kAsciiCost + (sign ? sign->asciiAfter : 0);
 }
 
-} // namespace
-
-Form FormOf(char32_t c)
+Form FormByRegions(char32_t c)
 {
     const Region gb = RegionOf(c, false);
     const Region big5 = RegionOf(c, true);
     const bool inGb = gb == Region::Gb2312Level1 || gb == Region::Gb2312Level2;
     const bool inBig5 = big5 == Region::Big5Common || big5 == Region::Big5LessCommon;
     return inGb == inBig5 ? Form::Either : inGb ? Form::Simplified : Form::Traditional;
+}
+
+} // namespace
+
+Form FormOf(char32_t c)
+{
+    // The beam weighs the form of every reading it makes: those of the Basic Multilingual Plane
+    // are found once.
+    static const std::vector<Form> forms = [] {
+        std::vector<Form> found(0x10000);
+        for (char32_t bmp = 0; bmp < found.size(); ++bmp)
+            found[bmp] = FormByRegions(bmp);
+        return found;
+    }();
+    return c < forms.size() ? forms[c] : FormByRegions(c);
 }
 
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
