@@ -250,9 +250,10 @@ public:
         // Kept from place to place, so that their room is made once.
         MadeReadings from;
         std::u32string before;
+        std::vector<std::size_t> kept;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
             std::vector<Candidate>& here = places[place % places.size()];
-            const std::vector<std::size_t> kept = Keep(here);
+            Keep(here, kept);
             here.clear();
             if (place == elements_.size()) {
                 for (const std::size_t node : kept) {
@@ -303,8 +304,11 @@ public:
                 (next && !readings_.Accepts(reading.to, Byte(next->reading.bytes[0]))))
                 continue;
             double cost = Cost(reading, before);
-            if (next)
-                cost += Cost(next->reading, before + reading.c);
+            if (next) {
+                before.push_back(reading.c);
+                cost += Cost(next->reading, before);
+                before.pop_back();
+            }
             others.emplace_back(cost, reading.c);
         }
         // Enough of the best for the few alternatives, some of them alike.
@@ -354,10 +358,10 @@ private:
     }
 
     // The best of the candidates that end at one place, kBeam of them at most and one of those
-    // that end alike, kept as nodes.
-    std::vector<std::size_t> Keep(std::vector<Candidate>& candidates)
+    // that end alike, kept as nodes, in place of what `kept` held.
+    void Keep(std::vector<Candidate>& candidates, std::vector<std::size_t>& kept)
     {
-        std::vector<std::size_t> kept;
+        kept.clear();
         std::size_t sorted = 0;
         for (std::size_t i = 0; i < candidates.size() && kept.size() < kBeam; ++i) {
             if (i == sorted) {
@@ -380,7 +384,6 @@ private:
             nodes_.push_back(std::move(node));
             costs_.push_back(candidate.cost);
         }
-        return kept;
     }
 
     // The readings from the state, made once for each state of a place.
