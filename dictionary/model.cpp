@@ -51,7 +51,7 @@ struct Context {
     std::size_t length = 0;
     std::array<std::uint32_t, kModelContext> nodes{}; // nodes[i]: the string of length - i hanzi
 
-    bool Reads(std::u32string_view end) const { return std::ranges::equal(end, std::span(text).first(length)); }
+    bool Reads(std::u32string_view end) const { return end == std::u32string_view(text.data(), length); }
 };
 
 // Whether `end` is the text of `shorter` (or its end) and one hanzi more.

@@ -25,7 +25,8 @@ constexpr auto kRowsByCharacter = [] {
 
 constexpr const PunctuationRow* PunctuationOf(char32_t c)
 {
-    const auto found = std::ranges::lower_bound(kRowsByCharacter, c, {}, &std::pair<char32_t, std::size_t>::first);
+    const auto found = std::lower_bound(kRowsByCharacter.begin(), kRowsByCharacter.end(), c,
+                                        [](const auto& row, char32_t sought) { return row.first < sought; });
     return found == kRowsByCharacter.end() || found->first != c ? nullptr : &kPunctuation[found->second];
 }
 
