@@ -59,7 +59,7 @@ bool Extends(const Context& shorter, std::u32string_view end)
 {
     const std::size_t before = end.size() - 1;
     return shorter.length >= before &&
-           std::ranges::equal(end.substr(0, before), std::span(shorter.text).subspan(shorter.length - before, before));
+           end.substr(0, before) == std::u32string_view(shorter.text.data() + shorter.length - before, before);
 }
 
 // Each string of `end`'s one hanzi longer than one of `shorter`'s, when `shorter` holds them, as it
