@@ -54,6 +54,12 @@ struct Context {
     bool Reads(std::u32string_view end) const { return end == std::u32string_view(text.data(), length); }
 };
 
+// The node of the string of the last `length` hanzi of `context`'s text and the hanzi `id`.
+std::uint32_t ChildAfter(const Context& context, std::size_t length, std::uint32_t id)
+{
+    return Child(length == 0 ? kRoot : context.nodes[context.length - length], id);
+}
+
 // Whether `end` is the text of `shorter` (or its end) and one hanzi more.
 bool Extends(const Context& shorter, std::u32string_view end)
 {
@@ -82,10 +88,8 @@ Context Resolve(std::u32string_view end, std::span<const Context> kept)
         return context;
     }
     const std::uint32_t id = HanziId(end.back());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const std::size_t length = end.size() - 1 - i; // of the string one shorter
-        context.nodes[i] = Child(length == 0 ? kRoot : shorter->nodes[shorter->length - length], id);
-    }
+    for (std::size_t i = 0; i < end.size(); ++i)
+        context.nodes[i] = ChildAfter(*shorter, end.size() - 1 - i, id);
     return context;
 }
 
@@ -114,6 +118,17 @@ double WordEndCost(std::u32string_view text)
     for (std::size_t i = 0; i < context.length; ++i) {
         if (Kept(context.nodes[i]))
             return model::kPassedOn[context.nodes[i]] / kStepsPerBit;
+    }
+    return 0;
+}
+
+double WordEndCost(std::u32string_view before, char32_t c)
+{
+    const Context& context = ContextOf(before);
+    const std::uint32_t id = HanziId(c);
+    for (std::size_t length = std::min(context.length, kModelContext - 1) + 1; length > 0; --length) {
+        if (const std::uint32_t node = ChildAfter(context, length - 1, id); Kept(node))
+            return model::kPassedOn[node] / kStepsPerBit;
     }
     return 0;
 }

@@ -42,19 +42,12 @@ bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
     return opened != std::u32string_view::npos && before.find(closes, opened) == std::u32string_view::npos;
 }
 
-// What a word's ending with the hanzi `c`, after `before`, costs: a line ends the word it ends with.
-double WordEndsWith(std::u32string_view before, char32_t c)
-{
-    std::u32string end(before.substr(before.size() - std::min(before.size(), dictionary::kModelContext - 1)));
-    end.push_back(c);
-    return dictionary::WordEndCost(end);
-}
-
 // The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
 std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place)
 {
+    // A line ends the word it ends with.
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
-        return *hanzi + (place.last ? WordEndsWith(before, c) : 0);
+        return *hanzi + (place.last ? dictionary::WordEndCost(before, c) : 0);
     const PunctuationRow* row = PunctuationOf(c);
     if (!row && !((c >= 0x20 && c < 0x7F) || c == U'\t'))
         return std::nullopt;

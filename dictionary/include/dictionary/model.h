@@ -22,6 +22,9 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c);
 // The cost of a word's ending after `text`, whose last kModelContext characters are read: what a
 // character other than a hanzi costs more after it; 0 where no hanzi ends the text.
 double WordEndCost(std::u32string_view text);
+// WordEndCost of `before` and the hanzi `c` after it, found from what weighing `c` after `before`
+// found: the beam weighs a line's last character and its word's end there one after the other.
+double WordEndCost(std::u32string_view before, char32_t c);
 
 namespace model {
 // The strings of hanzi kept, as a tree whose root is the empty string, its nodes breadth first:
