@@ -333,10 +333,11 @@ private:
     // The text of the reading that ends at the node, its last kContext characters.
     void Before(std::size_t node, std::u32string& text) const
     {
-        text.clear();
-        for (; node != 0 && text.size() < kContext; node = nodes_[node].parent)
-            text.push_back(nodes_[node].reading.c);
-        std::ranges::reverse(text);
+        std::array<char32_t, kContext> last;
+        std::size_t length = 0;
+        for (; node != 0 && length < kContext; node = nodes_[node].parent)
+            last[kContext - ++length] = nodes_[node].reading.c;
+        text.assign(last.data() + kContext - length, length);
     }
 
     double Cost(const Reading& reading, const std::u32string& before) const
