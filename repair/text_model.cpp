@@ -2,9 +2,9 @@
 #include "repair/text_model.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dictionary/model.h"
@@ -13,27 +13,29 @@
 namespace quwei::repair {
 namespace {
 
-// Each row's character and its place in kPunctuation, in the order of the characters: the beam
-// asks for the row of thousands of characters a line, most of them in none.
-constexpr auto kRowsByCharacter = [] {
-    std::array<std::pair<char32_t, std::size_t>, kPunctuation.size()> rows{};
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = {kPunctuation[i].c, i};
-    std::ranges::sort(rows);
-    return rows;
-}();
+constexpr bool IsRow(char32_t c) { return std::ranges::find(kPunctuation, c, &PunctuationRow::c) != kPunctuation.end(); }
 
-constexpr const PunctuationRow* PunctuationOf(char32_t c)
-{
-    const auto found = std::lower_bound(kRowsByCharacter.begin(), kRowsByCharacter.end(), c,
-                                        [](const auto& row, char32_t sought) { return row.first < sought; });
-    return found == kRowsByCharacter.end() || found->first != c ? nullptr : &kPunctuation[found->second];
-}
-
-// So that a character of no row opens and closes nothing.
+// Each sign is of the Basic Multilingual Plane, where the rows are looked up, and each that opens
+// is a row of its own, so that a character of no row opens and closes nothing.
 static_assert(std::ranges::all_of(kPunctuation, [](const PunctuationRow& row) {
-    return row.opens == 0 || PunctuationOf(row.opens) != nullptr;
+    return row.c < 0x10000 && (row.opens == 0 || IsRow(row.opens));
 }));
+
+constexpr std::uint8_t kNoRow = 0xFF;
+static_assert(kPunctuation.size() < kNoRow);
+
+const PunctuationRow* PunctuationOf(char32_t c)
+{
+    // The beam asks for the row of thousands of characters a line, most of them in none: each
+    // character's place among the rows, kNoRow for most.
+    static const std::vector<std::uint8_t> rows = [] {
+        std::vector<std::uint8_t> found(0x10000, kNoRow);
+        for (std::size_t i = 0; i < kPunctuation.size(); ++i)
+            found[kPunctuation[i].c] = static_cast<std::uint8_t>(i);
+        return found;
+    }();
+    return c < rows.size() && rows[c] != kNoRow ? &kPunctuation[rows[c]] : nullptr;
+}
 
 // Whether a sign `opens` stands in the text with no `closes` after it.
 bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
