@@ -465,7 +465,7 @@ std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16st
             elements.push_back(kMark);
             continue;
         }
-        const std::string* bytes = reader.BytesOf(static_cast<char32_t>(c));
+        const std::optional<std::string_view> bytes = reader.BytesOf(static_cast<char32_t>(c));
         if (!bytes)
             return std::nullopt;
         for (const char byte : *bytes)

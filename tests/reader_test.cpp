@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "codepage/codepage.h"
 #include "repair/reader.h"
@@ -76,11 +79,39 @@ TEST(BytesOf, AreWhatTheProgramReadsAsTheCharacter)
 {
     const codepage::DecoderRow& java = RowOf(Decoder::Java, Encoding::Gbk);
     const DecoderReader reader(java, std::make_shared<const ByteTable>(java));
-    ASSERT_NE(reader.BytesOf(U'\u20AC'), nullptr);
+    ASSERT_NE(reader.BytesOf(U'\u20AC'), std::nullopt);
     EXPECT_EQ(*reader.BytesOf(U'\u20AC'), "\xA2\xE3");
-    EXPECT_EQ(reader.BytesOf(U'\uE76C'), nullptr); // the converter's reading of A2E3
-    ASSERT_NE(reader.BytesOf(U'\u4E2D'), nullptr);
+    EXPECT_EQ(reader.BytesOf(U'\uE76C'), std::nullopt); // the converter's reading of A2E3
+    ASSERT_NE(reader.BytesOf(U'\u4E2D'), std::nullopt);
     EXPECT_EQ(*reader.BytesOf(U'\u4E2D'), "\xD6\xD0");
+}
+
+// Every character a pair reads as, of the Basic Multilingual Plane or past it (Big5's HKSCS
+// readings), has bytes that read as it.
+TEST(BytesOf, AreFoundForEveryCharacterAPairReadsAs)
+{
+    for (const auto& [decoder, encoding] : {std::pair{Decoder::Java, Encoding::Gbk},
+                                            std::pair{Decoder::TextDecoder, Encoding::Big5},
+                                            std::pair{Decoder::TextDecoder, Encoding::ShiftJis}}) {
+        const codepage::DecoderRow& row = RowOf(decoder, encoding);
+        SCOPED_TRACE(row.converter);
+        const DecoderReader reader(row, std::make_shared<const ByteTable>(row));
+        std::size_t beyondBmp = 0;
+        for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
+            for (std::size_t trail = 0x40; trail < 0x100; ++trail) {
+                const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+                const ReadStep step = reader.ReadOne(pair);
+                if (step.c == kLost || step.length != 2)
+                    continue;
+                beyondBmp += step.c >= 0x10000 ? 1 : 0;
+                const std::optional<std::string_view> bytes = reader.BytesOf(step.c);
+                ASSERT_NE(bytes, std::nullopt) << std::hex << lead << ' ' << trail;
+                EXPECT_EQ(reader.ReadOne(*bytes), (ReadStep{step.c, bytes->size()})) << std::hex << lead << ' ' << trail;
+            }
+        }
+        if (encoding == Encoding::Big5)
+            EXPECT_GT(beyondBmp, 0U);
+    }
 }
 
 // The search keeps one reader for rows that read alike: rows that differ in their marks alone
