@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <span>
 
@@ -375,9 +376,10 @@ private:
                 continue;
             }
             Node node = NodeOf(candidate);
+            // The last characters compared in place: a call of memcmp costs more than three of them.
             const bool alike = std::ranges::any_of(kept, [&](std::size_t other) {
-                return nodes_[other].recent == node.recent && nodes_[other].open == node.open &&
-                       nodes_[other].reading.to == node.reading.to;
+                return std::ranges::equal(nodes_[other].recent, node.recent, std::equal_to<char32_t>()) &&
+                       nodes_[other].open == node.open && nodes_[other].reading.to == node.reading.to;
             });
             if (alike)
                 continue;
