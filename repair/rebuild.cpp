@@ -289,13 +289,13 @@ public:
 
     // The next characters that could stand in the place of the path's character at `index`,
     // between the characters beside it as they were read, best first.
-    std::vector<char32_t> Alternatives(const std::vector<std::size_t>& path, std::size_t index) const
+    std::vector<char32_t> Alternatives(const std::vector<std::size_t>& path, std::size_t index)
     {
         const Node& node = nodes_[path[index]];
         const Node* next = index + 1 < path.size() ? &nodes_[path[index + 1]] : nullptr;
         std::u32string before;
         Before(node.parent, before);
-        std::vector<Reading> from;
+        std::vector<Reading>& from = alternativeReadings_;
         readings_.From(nodes_[node.parent].reading.to, from);
         std::vector<std::pair<double, char32_t>> others;
         for (const Reading& reading : from) {
@@ -330,6 +330,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
+    std::vector<Reading> alternativeReadings_; // room for those Alternatives weighs, made once
 
     // The text of the reading that ends at the node, its last kContext characters.
     void Before(std::size_t node, std::u32string& text) const

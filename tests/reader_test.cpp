@@ -109,8 +109,9 @@ TEST(BytesOf, AreFoundForEveryCharacterAPairReadsAs)
                 EXPECT_EQ(reader.ReadOne(*bytes), (ReadStep{step.c, bytes->size()})) << std::hex << lead << ' ' << trail;
             }
         }
-        if (encoding == Encoding::Big5)
+        if (encoding == Encoding::Big5) {
             EXPECT_GT(beyondBmp, 0U);
+        }
     }
 }
 
