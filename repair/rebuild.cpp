@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <span>
@@ -78,7 +79,7 @@ struct State {
 struct Reading {
     State to;
     std::array<char, 4> bytes{};
-    std::size_t length = 0;
+    std::uint8_t length = 0; // of `bytes`; small, as the beam sorts thousands of readings a place
     bool touched = false; // holding a lost byte
     char32_t c = 0;
 };
