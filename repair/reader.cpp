@@ -67,7 +67,7 @@ bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& oth
 }
 
 ByteTable::ByteTable(const codepage::DecoderRow& row)
-    : singles(256, kMalformed), pairs(1 << 16, kMalformed), bmpBytesOf_(1 << 16)
+    : singles(256, kMalformed), pairs(1 << 16, kMalformed), bytesOf_(1 << 16)
 {
     codepage::Converter converter(row);
     for (std::size_t byte = 0; byte < 0x100; ++byte) {
@@ -93,11 +93,9 @@ ByteTable::ByteTable(const codepage::DecoderRow& row)
 
 void ByteTable::Add(char32_t c, std::string_view bytes)
 {
-    if (c >= bmpBytesOf_.size()) {
-        beyondBmpBytesOf_.emplace(c, bytes);
+    if (c >= bytesOf_.size())
         return;
-    }
-    Bytes& first = bmpBytesOf_[c];
+    Bytes& first = bytesOf_[c];
     if (first.length == 0) {
         bytes.copy(first.bytes.data(), first.bytes.size());
         first.length = static_cast<std::uint8_t>(bytes.size());
@@ -106,12 +104,9 @@ void ByteTable::Add(char32_t c, std::string_view bytes)
 
 std::optional<std::string_view> ByteTable::FirstBytesOf(char32_t c) const
 {
-    if (c < bmpBytesOf_.size()) {
-        const Bytes& first = bmpBytesOf_[c];
-        return first.length == 0 ? std::nullopt : std::optional(std::string_view(first.bytes.data(), first.length));
-    }
-    const auto found = beyondBmpBytesOf_.find(c);
-    return found == beyondBmpBytesOf_.end() ? std::nullopt : std::optional<std::string_view>(found->second);
+    if (c >= bytesOf_.size() || bytesOf_[c].length == 0)
+        return std::nullopt;
+    return std::string_view(bytesOf_[c].bytes.data(), bytesOf_[c].length);
 }
 
 DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<const ByteTable> table)

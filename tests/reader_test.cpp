@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "codepage/codepage.h"
 #include "repair/reader.h"
@@ -86,31 +85,24 @@ TEST(BytesOf, AreWhatTheProgramReadsAsTheCharacter)
     EXPECT_EQ(*reader.BytesOf(U'\u4E2D'), "\xD6\xD0");
 }
 
-// Every character a pair reads as, of the Basic Multilingual Plane or past it (Big5's HKSCS
-// readings), has bytes that read as it.
-TEST(BytesOf, AreFoundForEveryCharacterAPairReadsAs)
+// Every character a byte or a pair reads as, by every row that marks what it lost, has bytes
+// that read as it.
+TEST(BytesOf, AreFoundForEveryCharacterReadByAnyRow)
 {
-    for (const auto& [decoder, encoding] : {std::pair{Decoder::Java, Encoding::Gbk},
-                                            std::pair{Decoder::TextDecoder, Encoding::Big5},
-                                            std::pair{Decoder::TextDecoder, Encoding::ShiftJis}}) {
-        const codepage::DecoderRow& row = RowOf(decoder, encoding);
-        SCOPED_TRACE(row.converter);
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        if (!row.marksLoss)
+            continue;
+        SCOPED_TRACE(std::string(row.program) + ", " + row.converter);
         const DecoderReader reader(row, std::make_shared<const ByteTable>(row));
-        std::size_t beyondBmp = 0;
-        for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
-            for (std::size_t trail = 0x40; trail < 0x100; ++trail) {
-                const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
-                const ReadStep step = reader.ReadOne(pair);
-                if (step.c == kLost || step.length != 2)
-                    continue;
-                beyondBmp += step.c >= 0x10000 ? 1 : 0;
-                const std::optional<std::string_view> bytes = reader.BytesOf(step.c);
-                ASSERT_NE(bytes, std::nullopt) << std::hex << lead << ' ' << trail;
-                EXPECT_EQ(reader.ReadOne(*bytes), (ReadStep{step.c, bytes->size()})) << std::hex << lead << ' ' << trail;
-            }
-        }
-        if (encoding == Encoding::Big5) {
-            EXPECT_GT(beyondBmp, 0U);
+        for (std::size_t code = 0x80; code < 0x10000; ++code) {
+            const std::string bytes = code < 0x100 ? std::string(1, static_cast<char>(code))
+                                                   : std::string{static_cast<char>(code >> 8), static_cast<char>(code)};
+            const ReadStep step = reader.ReadOne(bytes);
+            if (step.c == kLost || step.length != bytes.size())
+                continue;
+            const std::optional<std::string_view> found = reader.BytesOf(step.c);
+            ASSERT_NE(found, std::nullopt) << std::hex << code;
+            EXPECT_EQ(reader.ReadOne(*found), (ReadStep{step.c, found->size()})) << std::hex << code;
         }
     }
 }

@@ -39,14 +39,14 @@ struct ByteTable {
     std::optional<std::string_view> FirstBytesOf(char32_t c) const;
 
 private:
-    // One byte or a pair: a character's bytes where it is of the Basic Multilingual Plane, whose
-    // characters are looked up by their code point, one for each character of a lossy line.
+    // One byte or a pair, for each character of the Basic Multilingual Plane by its code point:
+    // one is looked up for each character of a lossy line. The converters read nothing as a
+    // character past the plane.
     struct Bytes {
         std::array<char, 2> bytes{};
         std::uint8_t length = 0; // 0 where none read as it
     };
-    std::vector<Bytes> bmpBytesOf_;                          // 65536
-    std::unordered_map<char32_t, std::string> beyondBmpBytesOf_; // of the characters past it
+    std::vector<Bytes> bytesOf_; // 65536
 
     void Add(char32_t c, std::string_view bytes);
 };
