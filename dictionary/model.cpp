@@ -21,8 +21,11 @@ std::uint32_t HanziId(char32_t c)
         const std::uint16_t id = model::kDenseIds[c - model::kHanzi[0]];
         return id == model::kNoId ? kNone : id;
     }
+    // The readings of lost bytes are of every plane: only the few hanzi past the dense ones are
+    // searched, those after the last of them.
+    const char32_t* const first = model::kHanzi + model::kDenseIds[model::kDenseCount - 1] + 1;
     const char32_t* const end = model::kHanzi + model::kHanziCount;
-    const char32_t* const found = std::lower_bound(model::kHanzi, end, c);
+    const char32_t* const found = std::lower_bound(first, end, c);
     return found == end || *found != c ? kNone : static_cast<std::uint32_t>(found - model::kHanzi);
 }
 
