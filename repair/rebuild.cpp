@@ -246,11 +246,13 @@ public:
     // The best reading of the whole line, as its characters in order; nothing when none reads as it.
     std::vector<std::size_t> Best()
     {
-        // A character reaches at most one element a byte past its place.
-        std::array<std::vector<Candidate>, 5> places;
+        // A character reaches at most one element a byte past its place. These and the readings
+        // are kept from search to search, so that their room is made once.
+        thread_local std::array<std::vector<Candidate>, 5> places;
+        thread_local MadeReadings from;
+        for (std::vector<Candidate>& candidates : places)
+            candidates.clear();
         places[0].push_back({kNoNode, {}, 0});
-        // Kept from place to place, so that their room is made once.
-        MadeReadings from;
         std::u32string before;
         std::vector<std::size_t> kept;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
