@@ -21,8 +21,11 @@ std::uint32_t HanziId(char32_t c)
         const std::uint16_t id = model::kDenseIds[c - model::kHanzi[0]];
         return id == model::kNoId ? kNone : id;
     }
+    // The readings of lost bytes are of every plane: only the few hanzi past the dense ones are
+    // searched, those after the last of them.
+    const char32_t* const first = model::kHanzi + model::kDenseIds[model::kDenseCount - 1] + 1;
     const char32_t* const end = model::kHanzi + model::kHanziCount;
-    const char32_t* const found = std::lower_bound(model::kHanzi, end, c);
+    const char32_t* const found = std::lower_bound(first, end, c);
     return found == end || *found != c ? kNone : static_cast<std::uint32_t>(found - model::kHanzi);
 }
 
@@ -51,15 +54,21 @@ struct Context {
     std::size_t length = 0;
     std::array<std::uint32_t, kModelContext> nodes{}; // nodes[i]: the string of length - i hanzi
 
-    bool Reads(std::u32string_view end) const { return std::ranges::equal(end, std::span(text).first(length)); }
+    bool Reads(std::u32string_view end) const { return end == std::u32string_view(text.data(), length); }
 };
+
+// The node of the string of the last `length` hanzi of `context`'s text and the hanzi `id`.
+std::uint32_t ChildAfter(const Context& context, std::size_t length, std::uint32_t id)
+{
+    return Child(length == 0 ? kRoot : context.nodes[context.length - length], id);
+}
 
 // Whether `end` is the text of `shorter` (or its end) and one hanzi more.
 bool Extends(const Context& shorter, std::u32string_view end)
 {
     const std::size_t before = end.size() - 1;
     return shorter.length >= before &&
-           std::ranges::equal(end.substr(0, before), std::span(shorter.text).subspan(shorter.length - before, before));
+           end.substr(0, before) == std::u32string_view(shorter.text.data() + shorter.length - before, before);
 }
 
 // Each string of `end`'s one hanzi longer than one of `shorter`'s, when `shorter` holds them, as it
@@ -82,10 +91,8 @@ Context Resolve(std::u32string_view end, std::span<const Context> kept)
         return context;
     }
     const std::uint32_t id = HanziId(end.back());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const std::size_t length = end.size() - 1 - i; // of the string one shorter
-        context.nodes[i] = Child(length == 0 ? kRoot : shorter->nodes[shorter->length - length], id);
-    }
+    for (std::size_t i = 0; i < end.size(); ++i)
+        context.nodes[i] = ChildAfter(*shorter, end.size() - 1 - i, id);
     return context;
 }
 
@@ -124,6 +131,17 @@ double WordEndCost(std::u32string_view text)
     for (std::size_t i = 0; i < context.length; ++i) {
         if (Kept(context.nodes[i]))
             return model::kPassedOn[context.nodes[i]] / kStepsPerBit;
+    }
+    return 0;
+}
+
+double WordEndCost(std::u32string_view before, char32_t c)
+{
+    const Context& context = ContextOf(before);
+    const std::uint32_t id = HanziId(c);
+    for (std::size_t length = std::min(context.length, kModelContext - 1) + 1; length > 0; --length) {
+        if (const std::uint32_t node = ChildAfter(context, length - 1, id); Kept(node))
+            return model::kPassedOn[node] / kStepsPerBit;
     }
     return 0;
 }

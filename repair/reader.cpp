@@ -66,14 +66,15 @@ bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& oth
            std::ranges::equal(one.ownReadings, other.ownReadings);
 }
 
-ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed), pairs(1 << 16, kMalformed)
+ByteTable::ByteTable(const codepage::DecoderRow& row)
+    : singles(256, kMalformed), pairs(1 << 16, kMalformed), bytesOf_(1 << 16)
 {
     codepage::Converter converter(row);
     for (std::size_t byte = 0; byte < 0x100; ++byte) {
         const std::string one(1, static_cast<char>(byte));
         singles[byte] = byte < 0x80 ? static_cast<char32_t>(byte) : ReadingOf(converter, one);
         if (singles[byte] < ByteTable::kMalformed)
-            bytesOf.emplace(singles[byte], one);
+            Add(singles[byte], one);
     }
     for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
         if (singles[lead] != kMalformed)
@@ -83,11 +84,29 @@ ByteTable::ByteTable(const codepage::DecoderRow& row) : singles(256, kMalformed)
             const char32_t c = ReadingOf(converter, two);
             pairs[lead << 8 | trail] = c;
             if (c < kMalformed) {
-                bytesOf.emplace(c, two);
+                Add(c, two);
                 doubleByte = true;
             }
         }
     }
+}
+
+void ByteTable::Add(char32_t c, std::string_view bytes)
+{
+    if (c >= bytesOf_.size())
+        return;
+    Bytes& first = bytesOf_[c];
+    if (first.length == 0) {
+        bytes.copy(first.bytes.data(), first.bytes.size());
+        first.length = static_cast<std::uint8_t>(bytes.size());
+    }
+}
+
+std::optional<std::string_view> ByteTable::FirstBytesOf(char32_t c) const
+{
+    if (c >= bytesOf_.size() || bytesOf_[c].length == 0)
+        return std::nullopt;
+    return std::string_view(bytesOf_[c].bytes.data(), bytesOf_[c].length);
 }
 
 DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<const ByteTable> table)
@@ -213,15 +232,15 @@ std::u16string DecoderReader::Read(std::string_view bytes) const
     return text;
 }
 
-const std::string* DecoderReader::BytesOf(char32_t c) const
+std::optional<std::string_view> DecoderReader::BytesOf(char32_t c) const
 {
     if (const auto own = ownBytesOf_.find(c); own != ownBytesOf_.end())
-        return &own->second;
-    const auto found = table_->bytesOf.find(c);
-    if (found == table_->bytesOf.end())
-        return nullptr;
+        return own->second;
+    const std::optional<std::string_view> found = table_->FirstBytesOf(c);
     // What the decoder would have lost cannot be what it read.
-    return ReadOne(found->second) == ReadStep{c, found->second.size()} ? &found->second : nullptr;
+    if (!found || ReadOne(*found) != ReadStep{c, found->size()})
+        return std::nullopt;
+    return found;
 }
 
 } // namespace quwei::repair

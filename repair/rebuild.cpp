@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <unordered_map>
@@ -78,7 +80,7 @@ struct State {
 struct Reading {
     State to;
     std::array<char, 4> bytes{};
-    std::size_t length = 0;
+    std::uint8_t length = 0; // of `bytes`; small, as the beam sorts thousands of readings a place
     bool touched = false; // holding a lost byte
     char32_t c = 0;
 };
@@ -389,15 +391,18 @@ public:
     // The best reading of the whole line, as its characters in order; nothing when none reads as it.
     std::vector<std::size_t> Best()
     {
-        // A character reaches at most one element a byte past its place.
-        std::array<std::vector<Candidate>, 5> places;
+        // A character reaches at most one element a byte past its place. These and the readings
+        // are kept from search to search, so that their room is made once.
+        thread_local std::array<std::vector<Candidate>, 5> places;
+        thread_local MadeReadings from;
+        for (std::vector<Candidate>& candidates : places)
+            candidates.clear();
         places[0].push_back({kNoNode, {}, 0});
-        // Kept from place to place, so that their room is made once.
-        MadeReadings from;
         std::u32string before;
+        std::vector<std::size_t> kept;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
             std::vector<Candidate>& here = places[place % places.size()];
-            const std::vector<std::size_t> kept = Keep(here);
+            Keep(here, kept);
             here.clear();
             if (place == elements_.size()) {
                 for (const std::size_t node : kept) {
@@ -432,13 +437,13 @@ public:
 
     // The next characters that could stand in the place of the path's character at `index`,
     // between the characters beside it as they were read, best first.
-    std::vector<char32_t> Alternatives(const std::vector<std::size_t>& path, std::size_t index) const
+    std::vector<char32_t> Alternatives(const std::vector<std::size_t>& path, std::size_t index)
     {
         const Node& node = nodes_[path[index]];
         const Node* next = index + 1 < path.size() ? &nodes_[path[index + 1]] : nullptr;
         std::u32string before;
         Before(node.parent, before);
-        std::vector<Reading> from;
+        std::vector<Reading>& from = alternativeReadings_;
         readings_.From(nodes_[node.parent].reading.to, from);
         std::vector<std::pair<double, char32_t>> others;
         for (const Reading& reading : from) {
@@ -448,8 +453,11 @@ public:
                 (next && !readings_.Accepts(reading.to, Byte(next->reading.bytes[0]))))
                 continue;
             double cost = Cost(reading, before);
-            if (next)
-                cost += Cost(next->reading, before + reading.c);
+            if (next) {
+                before.push_back(reading.c);
+                cost += Cost(next->reading, before);
+                before.pop_back();
+            }
             others.emplace_back(cost, reading.c);
         }
         // Enough of the best for the few alternatives, some of them alike.
@@ -470,14 +478,16 @@ private:
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
+    std::vector<Reading> alternativeReadings_; // room for those Alternatives weighs, made once
 
     // The text of the reading that ends at the node, its last kContext characters.
     void Before(std::size_t node, std::u32string& text) const
     {
-        text.clear();
-        for (; node != 0 && text.size() < kContext; node = nodes_[node].parent)
-            text.push_back(nodes_[node].reading.c);
-        std::ranges::reverse(text);
+        std::array<char32_t, kContext> last;
+        std::size_t length = 0;
+        for (; node != 0 && length < kContext; node = nodes_[node].parent)
+            last[kContext - ++length] = nodes_[node].reading.c;
+        text.assign(last.data() + kContext - length, length);
     }
 
     double Cost(const Reading& reading, const std::u32string& before) const
@@ -498,10 +508,10 @@ private:
     }
 
     // The best of the candidates that end at one place, kBeam of them at most and one of those
-    // that end alike, kept as nodes.
-    std::vector<std::size_t> Keep(std::vector<Candidate>& candidates)
+    // that end alike, kept as nodes, in place of what `kept` held.
+    void Keep(std::vector<Candidate>& candidates, std::vector<std::size_t>& kept)
     {
-        std::vector<std::size_t> kept;
+        kept.clear();
         std::size_t sorted = 0;
         for (std::size_t i = 0; i < candidates.size() && kept.size() < kBeam; ++i) {
             if (i == sorted) {
@@ -514,9 +524,10 @@ private:
                 continue;
             }
             Node node = NodeOf(candidate);
+            // The last characters compared in place: a call of memcmp costs more than three of them.
             const bool alike = std::ranges::any_of(kept, [&](std::size_t other) {
-                return nodes_[other].recent == node.recent && nodes_[other].open == node.open &&
-                       nodes_[other].reading.to == node.reading.to;
+                return std::ranges::equal(nodes_[other].recent, node.recent, std::equal_to<char32_t>()) &&
+                       nodes_[other].open == node.open && nodes_[other].reading.to == node.reading.to;
             });
             if (alike)
                 continue;
@@ -524,7 +535,6 @@ private:
             nodes_.push_back(std::move(node));
             costs_.push_back(candidate.cost);
         }
-        return kept;
     }
 
     // The readings from the state, made once for each state of a place.
@@ -605,7 +615,7 @@ std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16st
             elements.push_back(kMark);
             continue;
         }
-        const std::string* bytes = reader.BytesOf(static_cast<char32_t>(c));
+        const std::optional<std::string_view> bytes = reader.BytesOf(static_cast<char32_t>(c));
         if (!bytes)
             return std::nullopt;
         for (const char byte : *bytes)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "codepage/utf8.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/lookup.h"
+#include "dictionary/model.h"
 #include "support/param_name.h"
 
 // The table against the Unihan files themselves, read here with a reader of the test's own.
@@ -415,6 +417,16 @@ TEST(Dictionary, MalformedValuesAreRejected)
         EXPECT_FALSE(ReadStrokes(text)) << text;
     for (const char* text : {"", "1", "172", "17280", "+172", "-172", "17 8", "１７２８", "0x17"})
         EXPECT_FALSE(ReadTelegraph(text)) << text;
+}
+
+// The model finds each of its hanzi by its code point, by the dense table or past it (the few of
+// other planes), and nothing for characters that are none of them.
+TEST(HanziCost, KnowsEveryHanziOfTheModelAndNoOther)
+{
+    for (std::uint32_t i = 0; i < model::kHanziCount; ++i)
+        EXPECT_NE(HanziCost(U"", model::kHanzi[i]), std::nullopt) << std::hex << std::uint32_t{model::kHanzi[i]};
+    for (const char32_t c : {U'a', U'\uFFFD', U'\U0001F600', U'\U0010FFFF'})
+        EXPECT_EQ(HanziCost(U"", c), std::nullopt) << std::hex << std::uint32_t{c};
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "codepage/codepage.h"
 #include "repair/reader.h"
@@ -86,11 +88,33 @@ TEST(BytesOf, AreWhatTheProgramReadsAsTheCharacter)
 {
     const codepage::DecoderRow& java = RowOf(Decoder::Java, Encoding::Gbk);
     const DecoderReader reader(java, std::make_shared<const ByteTable>(java));
-    ASSERT_NE(reader.BytesOf(U'\u20AC'), nullptr);
+    ASSERT_NE(reader.BytesOf(U'\u20AC'), std::nullopt);
     EXPECT_EQ(*reader.BytesOf(U'\u20AC'), "\xA2\xE3");
-    EXPECT_EQ(reader.BytesOf(U'\uE76C'), nullptr); // the converter's reading of A2E3
-    ASSERT_NE(reader.BytesOf(U'\u4E2D'), nullptr);
+    EXPECT_EQ(reader.BytesOf(U'\uE76C'), std::nullopt); // the converter's reading of A2E3
+    ASSERT_NE(reader.BytesOf(U'\u4E2D'), std::nullopt);
     EXPECT_EQ(*reader.BytesOf(U'\u4E2D'), "\xD6\xD0");
+}
+
+// Every character a byte or a pair reads as, by every row that marks what it lost, has bytes
+// that read as it.
+TEST(BytesOf, AreFoundForEveryCharacterReadByAnyRow)
+{
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        if (!row.marksLoss)
+            continue;
+        SCOPED_TRACE(std::string(row.program) + ", " + row.converter);
+        const DecoderReader reader(row, std::make_shared<const ByteTable>(row));
+        for (std::size_t code = 0x80; code < 0x10000; ++code) {
+            const std::string bytes = code < 0x100 ? std::string(1, static_cast<char>(code))
+                                                   : std::string{static_cast<char>(code >> 8), static_cast<char>(code)};
+            const ReadStep step = reader.ReadOne(bytes);
+            if (step.c == kLost || step.length != bytes.size())
+                continue;
+            const std::optional<std::string_view> found = reader.BytesOf(step.c);
+            ASSERT_NE(found, std::nullopt) << std::hex << code;
+            EXPECT_EQ(reader.ReadOne(*found), (ReadStep{step.c, found->size()})) << std::hex << code;
+        }
+    }
 }
 
 // The search keeps one reader for rows that read alike: rows that differ in their marks alone

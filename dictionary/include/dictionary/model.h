@@ -23,6 +23,9 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c);
 // The cost of a word's ending after `text`, whose last kModelContext characters are read: what a
 // character other than a hanzi costs more after it; 0 where no hanzi ends the text.
 double WordEndCost(std::u32string_view text);
+// WordEndCost of `before` and the hanzi `c` after it, found from what weighing `c` after `before`
+// found: the beam weighs a line's last character and its word's end there one after the other.
+double WordEndCost(std::u32string_view before, char32_t c);
 
 // What a word's ending with the hanzi `c` costs more, in bits, where ASCII follows than where any
 // word does, and what starting one with it costs more after ASCII: ASCII in a program's messages

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,10 +32,23 @@ struct ByteTable {
     static constexpr char32_t kMalformed = codepage::OwnReading::kMalformed;
     std::vector<char32_t> singles; // 256
     std::vector<char32_t> pairs;   // 65536, lead << 8 | trail
-    std::unordered_map<char32_t, std::string> bytesOf; // the first bytes that read as each character
     bool doubleByte = false;
 
     explicit ByteTable(const codepage::DecoderRow& row);
+    // The first bytes that read as the character; nothing when none do.
+    std::optional<std::string_view> FirstBytesOf(char32_t c) const;
+
+private:
+    // One byte or a pair, for each character of the Basic Multilingual Plane by its code point:
+    // one is looked up for each character of a lossy line. The converters read nothing as a
+    // character past the plane.
+    struct Bytes {
+        std::array<char, 2> bytes{};
+        std::uint8_t length = 0; // 0 where none read as it
+    };
+    std::vector<Bytes> bytesOf_; // 65536
+
+    void Add(char32_t c, std::string_view bytes);
 };
 
 // Whether two rows read every byte alike, marks and all.
@@ -54,7 +68,7 @@ public:
     // the row's loneByteMark.
     char16_t MarkOf(std::size_t length) const;
     // The bytes that read as the character; nothing when none do.
-    const std::string* BytesOf(char32_t c) const;
+    std::optional<std::string_view> BytesOf(char32_t c) const;
     // The bytes from 80 up that the program loses as one pair after the lead.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
     // The leads that some of those follow.
