@@ -44,6 +44,10 @@ from unihan import read_fields
 
 # Costs are -log2 of a probability in quarter bits, so that one byte holds 0 to 63.75 bits.
 STEPS_PER_BIT = 4
+# A hanzi's cost alone, where no context is kept, in 256ths of a bit: the readings of a lost byte
+# are most often hanzi that no context tells apart, and in quarter bits 行 and 而, 只 and 可 cost
+# alike, so that the byte's order chose between them.
+FINE_STEPS_PER_BIT = 256
 MOST = 255
 # The longest string kept: a hanzi and the three before it.
 LONGEST = 4
@@ -157,6 +161,10 @@ def add_priors(counts, pinlu):
 
 def steps(probability):
     return min(MOST, round(-math.log2(probability) * STEPS_PER_BIT))
+
+
+def fine_steps(probability):
+    return min(0xFFFF, round(-math.log2(probability) * FINE_STEPS_PER_BIT))
 
 
 class Model:
@@ -311,7 +319,7 @@ def trie(rows):
     return hanzi, ids, kept, children, nodes
 
 
-def write(path, rows, parts):
+def write(path, rows, alone, parts):
     hanzi, ids, kept, children, nodes = trie(rows)
     inner = [node for node in nodes if len(node) < LONGEST]
     first = [1]
@@ -333,6 +341,7 @@ def write(path, rows, parts):
         write_array(out, "std::uint16_t", "kHanziOf", [ids[node[-1]] if node else 0 for node in nodes])
         write_array(out, "std::uint8_t", "kCosts", [min(kept[node][0], NOT_KEPT - 1) if node in kept else NOT_KEPT for node in nodes])
         write_array(out, "std::uint8_t", "kPassedOn", [kept[node][1] if node in kept else 0 for node in inner])
+        write_array(out, "std::uint16_t", "kHanziCosts", [fine_steps(alone(c)) for c in hanzi])
         write_array(out, "std::int8_t", "kBeforeAscii", [steps_by_parts(parts.before_ascii(c)) for c in hanzi])
         write_array(out, "std::int8_t", "kAfterAscii", [steps_by_parts(parts.after_ascii(c)) for c in hanzi])
         out.write("\n} // namespace quwei::dictionary::model\n")
@@ -343,7 +352,8 @@ def main():
     words = list(read_words(jieba)) + list(read_words(domain))
     counts = count(words, traditional_forms(converter, [word for word, _ in words]))
     add_priors(counts, unihan(unicode_dir, "Readings", "kHanyuPinlu"))
-    write(output, Model(counts).rows(), Parts(posseg))
+    model = Model(counts)
+    write(output, model.rows(), model.probability, Parts(posseg))
 
 
 main()

@@ -9,6 +9,7 @@ namespace quwei::dictionary {
 namespace {
 
 constexpr double kStepsPerBit = 4;
+constexpr double kFineStepsPerBit = 256;
 constexpr std::uint32_t kRoot = 0;
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
@@ -160,13 +161,13 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c)
         if (Kept(history))
             steps += model::kPassedOn[history];
     }
-    return (steps + model::kCosts[kRoot + 1 + id]) / kStepsPerBit;
+    return steps / kStepsPerBit + model::kHanziCosts[id] / kFineStepsPerBit;
 }
 
 std::optional<double> HanziCostAlone(char32_t c)
 {
     const std::uint32_t id = HanziId(c);
-    return id == kNone ? std::nullopt : std::optional(model::kCosts[kRoot + 1 + id] / kStepsPerBit);
+    return id == kNone ? std::nullopt : std::optional(model::kHanziCosts[id] / kFineStepsPerBit);
 }
 
 std::span<const char32_t> ModelHanzi() { return {model::kHanzi, model::kHanziCount}; }

@@ -293,6 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         // hanzi, not in what the last 多 is weighed by.
         {"PythonGbkThreeHanziOfContext", "璇疯\uFFFD歌\uFFFD稿\uFFFD氬\uFFFD\uFFFD %s", "请许许多多 %s", Codec::Gbk,
          {2, 3, 4, 5}},
+        // 行 and 而 that no context tells apart are told apart by how common each is alone, finer
+        // than the model's quarter bits.
+        {"PythonGbkHanziAloneFinerThanQuarterBits", "鐨勮〃鏍艰\uFFFD屾弿杩\uFFFD", "的表格行描述", Codec::Gbk, {4, 6}},
         // A closing sign is weighed by the sign that opened it, however many characters back:
         // “--help and ‘--help end alike in their last characters, not in the sign left open.
         // ASCII in messages stands for a name, which a conjunction or a preposition stands beside

@@ -49,8 +49,9 @@ namespace model {
 // kDenseIds[its code point - kHanzi[0]], kNoId where none. Of each node: its last hanzi (kHanziOf), the cost of that hanzi after the others
 // (kCosts, kNotKept for a node kept only as the start of longer strings), and for an inner node
 // the cost passed on to the shorter context when a hanzi after it is not kept (kPassedOn), both
-// in quarter bits. Of each hanzi, by its place in kHanzi: BeforeAsciiCost and AfterAsciiCost in
-// quarter bits (kBeforeAscii, kAfterAscii).
+// in quarter bits. Of each hanzi, by its place in kHanzi: its cost with no context kept, in 256ths
+// of a bit (kHanziCosts), and BeforeAsciiCost and AfterAsciiCost in quarter bits (kBeforeAscii,
+// kAfterAscii).
 extern const std::uint8_t kNotKept;
 extern const std::uint32_t kHanziCount;
 extern const std::uint32_t kInnerCount;
@@ -62,6 +63,7 @@ extern const std::uint32_t kFirstChild[];
 extern const std::uint16_t kHanziOf[];
 extern const std::uint8_t kCosts[];
 extern const std::uint8_t kPassedOn[];
+extern const std::uint16_t kHanziCosts[];
 extern const std::int8_t kBeforeAscii[];
 extern const std::int8_t kAfterAscii[];
 } // namespace model
