@@ -13,6 +13,7 @@
 
 #include "codepage/utf8.h"
 #include "dictionary/model.h"
+#include "repair/scorer.h"
 #include "repair/text_model.h"
 
 namespace quwei::repair {
@@ -404,13 +405,8 @@ public:
             std::vector<Candidate>& here = places[place % places.size()];
             Keep(here, kept);
             here.clear();
-            if (place == elements_.size()) {
-                for (const std::size_t node : kept) {
-                    if (nodes_[node].reading.to.pairLead == kNoByte)
-                        return Path(node);
-                }
-                return {};
-            }
+            if (place == elements_.size())
+                return Path(Cheapest(kept));
             // The best readings so far go on first; where their characters have many readings, as
             // where a character lost two bytes, the worse of them do not.
             from.used = 0;
@@ -497,6 +493,35 @@ private:
                InOtherForm(reading.c, form_);
     }
 
+    // What the scorer makes of the text of the reading that ends at `node`, its last kContext
+    // characters: where the model weighs two readings alike, as 路径 and 路徑 that jieba's words
+    // count in both forms, the signs the repairer ranks readings by tell them apart.
+    double SignsOf(const Node& node) const
+    {
+        std::u32string text;
+        Before(node.parent, text);
+        std::u16string utf16;
+        for (const char32_t c : text + node.reading.c)
+            utf16 += codepage::Utf16(c);
+        return ScoreOf(utf16).Total();
+    }
+
+    // Of the kept readings of the whole line, cheapest first, the cheapest that owes no byte, and
+    // of those as cheap the one of the fewest signs; 0 where none.
+    std::size_t Cheapest(const std::vector<std::size_t>& kept) const
+    {
+        std::size_t best = 0;
+        for (const std::size_t node : kept) {
+            if (nodes_[node].reading.to.pairLead != kNoByte)
+                continue;
+            if (best != 0 && costs_[node] != costs_[best])
+                break;
+            if (best == 0 || SignsOf(nodes_[node]) < SignsOf(nodes_[best]))
+                best = node;
+        }
+        return best;
+    }
+
     // The node the candidate would be.
     Node NodeOf(const Candidate& candidate) const
     {
@@ -525,12 +550,15 @@ private:
             }
             Node node = NodeOf(candidate);
             // The last characters compared in place: a call of memcmp costs more than three of them.
-            const bool alike = std::ranges::any_of(kept, [&](std::size_t other) {
+            const auto alike = std::ranges::find_if(kept, [&](std::size_t other) {
                 return std::ranges::equal(nodes_[other].recent, node.recent, std::equal_to<char32_t>()) &&
                        nodes_[other].open == node.open && nodes_[other].reading.to == node.reading.to;
             });
-            if (alike)
+            if (alike != kept.end()) {
+                if (candidate.cost == costs_[*alike] && SignsOf(node) < SignsOf(nodes_[*alike]))
+                    nodes_[*alike] = std::move(node);
                 continue;
+            }
             kept.push_back(nodes_.size());
             nodes_.push_back(std::move(node));
             costs_.push_back(candidate.cost);

@@ -54,7 +54,7 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
                  {
                      {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
                      {"Java: UTF-8 read as code page 936 (GBK)", 0.865, 0.99},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.795, 0.985},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.798, 0.985},
                      {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
                      {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
                      {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},

@@ -296,6 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 行 and 而 that no context tells apart are told apart by how common each is alone, finer
         // than the model's quarter bits.
         {"PythonGbkHanziAloneFinerThanQuarterBits", "鐨勮〃鏍艰\uFFFD屾弿杩\uFFFD", "的表格行描述", Codec::Gbk, {4, 6}},
+        // jieba's words are counted in both forms, so that 路径 and 路徑 cost alike: the signs tell
+        // them apart, 徑 in the form of the rebuilt 複.
+        {"PythonGbkFormTellsWhatTheModelWeighsAlike", "閲嶈\uFFFD囩殑璺\uFFFD寰\uFFFD %s", "重複的路徑 %s", Codec::Gbk,
+         {2, 4, 5}},
         // A closing sign is weighed by the sign that opened it, however many characters back:
         // “--help and ‘--help end alike in their last characters, not in the sign left open.
         // ASCII in messages stands for a name, which a conjunction or a preposition stands beside
