@@ -188,8 +188,7 @@ private:
     // Whether the decoder loses `length` bytes at `first`, with `second` after it.
     bool Loses(int first, int second, std::size_t length) const
     {
-        const std::array<char, 2> bytes{static_cast<char>(first), static_cast<char>(second)};
-        return reader_.ReadOne(std::string_view(bytes.data(), 2)) == ReadStep{kLost, length};
+        return reader_.Loses(static_cast<unsigned char>(first), static_cast<unsigned char>(second), length);
     }
 
     bool PendingHolds(const State& at, int byte) const { return at.pending == kNoByte || Loses(at.pending, byte, 1); }
