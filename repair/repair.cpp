@@ -245,7 +245,9 @@ bool Repairer::Rebuild(LineRepair& repair)
         return false;
     repair.alternatives.push_back(std::move(repair.chosen));
     repair.chosen = std::move(found.front().first);
-    repair.rebuilt = rebuildings.WithAlternatives(found.front().second);
+    const std::size_t taken = found.front().second;
+    repair.rebuilt =
+        alternatives_ == Alternatives::Given ? rebuildings.WithAlternatives(taken) : rebuilt[taken]->rebuilt;
     for (std::size_t i = 1; i < found.size() && repair.alternatives.size() < 3; ++i)
         repair.alternatives.push_back(std::move(found[i].first));
     return true;
