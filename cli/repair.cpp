@@ -351,7 +351,9 @@ int Repair(std::span<const std::string> files, RepairForm form, repair::Guess gu
 {
     static const std::vector<std::string> kStandardInput{"-"};
     const std::span<const std::string> names = files.empty() ? std::span(kStandardInput) : files;
-    repair::Repairer repairer(guess);
+    // Plain text shows no rebuilt character's alternatives.
+    repair::Repairer repairer(guess,
+                              form == RepairForm::Text ? repair::Alternatives::Left : repair::Alternatives::Given);
     Tally tally;
     // The code of an input that could not be repaired, which the others do not change.
     std::optional<int> code;

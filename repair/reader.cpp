@@ -134,6 +134,8 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
         for (int next = 0; next < 0x100; ++next) {
             const std::string two{static_cast<char>(lead), static_cast<char>(next)};
             const ReadStep step = ReadOne(two);
+            if (step.c == kLost)
+                lostLength_[lead - 0x80][static_cast<std::size_t>(next)] = static_cast<std::uint8_t>(step.length);
             if (step == ReadStep{kLost, 1})
                 lostBefore_[static_cast<std::size_t>(next)].push_back(byte);
             if (next >= 0x80 && step == ReadStep{kLost, 2})

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <unordered_map>
 
@@ -189,8 +190,7 @@ private:
     // Whether the decoder loses `length` bytes at `first`, with `second` after it.
     bool Loses(int first, int second, std::size_t length) const
     {
-        const std::array<char, 2> bytes{static_cast<char>(first), static_cast<char>(second)};
-        return reader_.ReadOne(std::string_view(bytes.data(), 2)) == ReadStep{kLost, length};
+        return reader_.Loses(static_cast<unsigned char>(first), static_cast<unsigned char>(second), length);
     }
 
     bool PendingHolds(const State& at, int byte) const { return at.pending == kNoByte || Loses(at.pending, byte, 1); }
@@ -682,18 +682,16 @@ bool LosesAlike(const DecoderReader& one, const DecoderReader& other, const std:
 }
 
 // The best reading of the line and the bytes it reads them from.
-struct Found {
-    Rebuilding rebuilding;
+struct BestReading {
+    Rebuilding rebuilding; // its rebuilt characters without their alternatives
     std::string bytes;
 };
 
-std::optional<Found> Rebuild(const DecoderReader& reader, const std::vector<int>& elements, Guess guess)
+std::optional<BestReading> Rebuild(Search& search, const std::vector<std::size_t>& path, Guess guess)
 {
-    Search search(reader, elements);
-    const std::vector<std::size_t> path = search.Best();
     if (path.empty())
         return std::nullopt;
-    Found found;
+    BestReading found;
     Rebuilding& rebuilding = found.rebuilding;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Reading& reading = search.At(path[i]).reading;
@@ -701,48 +699,66 @@ std::optional<Found> Rebuild(const DecoderReader& reader, const std::vector<int>
         const bool marked = reading.touched && guess == Guess::Mark;
         rebuilding.text += codepage::Utf16(marked ? kReplacement : reading.c);
         if (reading.touched && guess == Guess::Rebuild)
-            rebuilding.rebuilt.push_back({i + 1, reading.c, search.Alternatives(path, i)});
+            rebuilding.rebuilt.push_back({i + 1, reading.c, {}});
     }
     rebuilding.cost = search.CostOf(path.back());
     return found;
 }
 
-// A search made for one reader, which serves the readers after it that read the line alike.
-struct Searched {
-    const DecoderReader* reader;
-    std::vector<int> elements;
-    std::optional<Found> found;
-};
-
 } // namespace
 
-std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader> readers, std::u16string_view line,
-                                                   Guess guess)
+// A search made for one reader, which serves the readers after it that read the line alike.
+struct Rebuildings::Searched {
+    Searched(const DecoderReader& by, std::vector<int> bytes, Guess guess)
+        : reader(&by), elements(std::move(bytes)), search(by, elements), path(search.Best()),
+          found(Rebuild(search, path, guess))
+    {
+    }
+
+    const DecoderReader* reader;
+    std::vector<int> elements;
+    Search search;
+    std::vector<std::size_t> path;
+    std::optional<BestReading> found;
+};
+
+Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess)
 {
-    std::vector<std::optional<Rebuilding>> rebuilt;
-    std::vector<Searched> searched;
     for (const DecoderReader& reader : readers) {
         std::optional<std::vector<int>> elements = Elements(reader, line);
         // Marks with nothing known of the characters about them, but ASCII, leave the model
         // nothing to weigh but how common a character is: no rebuilding.
         if (!elements || std::ranges::find(*elements, kMark) == elements->end() ||
             std::ranges::none_of(*elements, [](int element) { return element >= 0x80; })) {
-            rebuilt.emplace_back();
+            found_.emplace_back();
+            of_.push_back(nullptr);
             continue;
         }
-        auto same = std::ranges::find_if(searched, [&](const Searched& one) {
-            return one.elements == *elements && LosesAlike(*one.reader, reader, *elements);
+        auto same = std::ranges::find_if(searched_, [&](const std::unique_ptr<Searched>& one) {
+            return one->elements == *elements && LosesAlike(*one->reader, reader, *elements);
         });
-        if (same == searched.end()) {
-            std::optional<Found> found = Rebuild(reader, *elements, guess);
-            same = searched.insert(searched.end(), {&reader, std::move(*elements), std::move(found)});
-        }
+        if (same == searched_.end())
+            same = searched_.insert(searched_.end(), std::make_unique<Searched>(reader, std::move(*elements), guess));
+        const Searched& searched = **same;
         // The bytes must read as the line with this reader's own rules too.
-        if (same->found && reader.Read(same->found->bytes) == line)
-            rebuilt.emplace_back(same->found->rebuilding);
-        else
-            rebuilt.emplace_back();
+        if (searched.found && reader.Read(searched.found->bytes) == line) {
+            found_.emplace_back(searched.found->rebuilding);
+            of_.push_back(same->get());
+        } else {
+            found_.emplace_back();
+            of_.push_back(nullptr);
+        }
     }
+}
+
+Rebuildings::~Rebuildings() = default;
+
+std::vector<RebuiltCharacter> Rebuildings::WithAlternatives(std::size_t reader)
+{
+    std::vector<RebuiltCharacter> rebuilt = found_[reader]->rebuilt;
+    Searched& searched = *of_[reader];
+    for (RebuiltCharacter& character : rebuilt)
+        character.alternatives = searched.search.Alternatives(searched.path, character.column - 1);
     return rebuilt;
 }
 

@@ -223,9 +223,11 @@ bool Repairer::Rebuild(LineRepair& repair)
     // A line of marks alone tells nothing of what it lost: too many texts read as it.
     if (std::ranges::all_of(line, IsMark))
         return false;
-    std::vector<std::pair<Candidate, Rebuilding>> found;
+    // Each reading with the reader that found it.
+    std::vector<std::pair<Candidate, std::size_t>> found;
     const std::vector<DecoderReader>& readers = Readers();
-    std::vector<std::optional<Rebuilding>> rebuilt = RebuildUtf8(readers, line, guess_);
+    Rebuildings rebuildings(readers, line, guess_);
+    const std::vector<std::optional<Rebuilding>>& rebuilt = rebuildings.Found();
     for (std::size_t i = 0; i < readers.size(); ++i) {
         if (!rebuilt[i] ||
             std::ranges::any_of(found, [&](const auto& one) { return one.first.text == rebuilt[i]->text; }))
@@ -233,17 +235,19 @@ bool Repairer::Rebuild(LineRepair& repair)
         const Score signs = ScoreOf(rebuilt[i]->text);
         Candidate candidate{rebuilt[i]->text, {{Codec::Utf8, readers[i].Row().encoding}}, signs, 0, signs.Total(), {}};
         candidate.path = {candidate.text, line};
-        found.emplace_back(std::move(candidate), std::move(*rebuilt[i]));
+        found.emplace_back(std::move(candidate), i);
     }
-    std::ranges::stable_sort(found, [](const auto& one, const auto& other) {
+    std::ranges::stable_sort(found, [&](const auto& one, const auto& other) {
         return one.first.score < other.first.score ||
-               (one.first.score == other.first.score && one.second.cost < other.second.cost);
+               (one.first.score == other.first.score && rebuilt[one.second]->cost < rebuilt[other.second]->cost);
     });
     if (found.empty() || found.front().first.score + kClearlyBetter >= repair.chosen.score)
         return false;
     repair.alternatives.push_back(std::move(repair.chosen));
     repair.chosen = std::move(found.front().first);
-    repair.rebuilt = std::move(found.front().second.rebuilt);
+    const std::size_t taken = found.front().second;
+    repair.rebuilt =
+        alternatives_ == Alternatives::Given ? rebuildings.WithAlternatives(taken) : rebuilt[taken]->rebuilt;
     for (std::size_t i = 1; i < found.size() && repair.alternatives.size() < 3; ++i)
         repair.alternatives.push_back(std::move(found[i].first));
     return true;

@@ -160,18 +160,18 @@ TEST(RepairLossyCorpus, ASharedSearchGivesEachReaderItsOwnRebuilding)
         }
         ASSERT_FALSE(lossy.empty());
         for (std::size_t i = 0; i < lossy.size(); i += 200) {
-            const std::vector<std::optional<repair::Rebuilding>> shared =
-                repair::RebuildUtf8(readers, lossy[i], repair::Guess::Rebuild);
+            repair::Rebuildings shared(readers, lossy[i], repair::Guess::Rebuild);
             for (std::size_t r = 0; r < readers.size(); ++r) {
                 SCOPED_TRACE(std::string(readers[r].Row().program) + ", line " + std::to_string(i));
-                const std::optional<repair::Rebuilding> alone =
-                    repair::RebuildUtf8(std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild).front();
-                ASSERT_EQ(shared[r].has_value(), alone.has_value());
-                if (!alone)
+                repair::Rebuildings alone{std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild};
+                const std::optional<repair::Rebuilding>& sharedFound = shared.Found()[r];
+                const std::optional<repair::Rebuilding>& aloneFound = alone.Found().front();
+                ASSERT_EQ(sharedFound.has_value(), aloneFound.has_value());
+                if (!aloneFound)
                     continue;
-                EXPECT_EQ(shared[r]->text, alone->text);
-                EXPECT_EQ(shared[r]->rebuilt, alone->rebuilt);
-                EXPECT_EQ(shared[r]->cost, alone->cost);
+                EXPECT_EQ(sharedFound->text, aloneFound->text);
+                EXPECT_EQ(shared.WithAlternatives(r), alone.WithAlternatives(0));
+                EXPECT_EQ(sharedFound->cost, aloneFound->cost);
             }
         }
     }

@@ -258,6 +258,24 @@ TEST_P(LossyExamples, AreRebuiltWithTheCharactersNamed)
     EXPECT_TRUE(repair.lost.empty());
 }
 
+// Leaving the alternatives out leaves the rest of the repair as it is.
+TEST_P(LossyExamples, AreRebuiltAlikeWithoutAlternatives)
+{
+    Repairer given;
+    Repairer left(Guess::Rebuild, Alternatives::Left);
+    const LineRepair withThem = given.Repair(U16(GetParam().garbled));
+    const LineRepair without = left.Repair(U16(GetParam().garbled));
+    EXPECT_EQ(without.chosen.text, withThem.chosen.text);
+    ASSERT_EQ(without.rebuilt.size(), withThem.rebuilt.size());
+    for (std::size_t i = 0; i < without.rebuilt.size(); ++i) {
+        EXPECT_EQ(without.rebuilt[i].column, withThem.rebuilt[i].column);
+        EXPECT_EQ(without.rebuilt[i].c, withThem.rebuilt[i].c);
+        EXPECT_TRUE(without.rebuilt[i].alternatives.empty());
+    }
+    EXPECT_FALSE(
+        std::ranges::all_of(withThem.rebuilt, [](const RebuiltCharacter& one) { return one.alternatives.empty(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachDecoder, LossyExamples,
     testing::ValuesIn(std::vector<LossyExample>{

@@ -77,6 +77,12 @@ public:
     const std::vector<unsigned char>& LostBefore(std::optional<char> next) const;
     // Every byte from 80 up.
     const std::vector<unsigned char>& AnyByte() const { return anyByte_; }
+    // Whether the program loses `length` bytes, one or two, at `lead` (from 80 up) with `next`
+    // after it: as ReadOne tells, looked up, as the search asks it of thousands of pairs a line.
+    bool Loses(unsigned char lead, unsigned char next, std::size_t length) const
+    {
+        return lostLength_[lead - 0x80][next] == length;
+    }
 
 private:
     // Which bytes a mark takes with the lead before them, by the row's badTrail.
@@ -97,6 +103,7 @@ private:
     std::vector<unsigned char> pairLeads_;
     std::array<std::vector<unsigned char>, 257> lostBefore_;
     std::vector<unsigned char> anyByte_;
+    std::array<std::array<std::uint8_t, 256>, 128> lostLength_{}; // 0 where it reads the pair
 };
 
 } // namespace quwei::repair

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,7 +36,24 @@ enum class Guess {
 // the gaps filled with what UTF-8 allows there and the decoder would have lost there, ranked by
 // the characters they make beside their neighbours. Nothing when the line holds no loss or no
 // UTF-8 text reads as it.
-std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader> readers, std::u16string_view line,
-                                                   Guess guess);
+class Rebuildings {
+public:
+    Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess);
+    Rebuildings(const Rebuildings&) = delete;
+    Rebuildings& operator=(const Rebuildings&) = delete;
+    ~Rebuildings();
+
+    // One for each reader, its rebuilt characters without their alternatives.
+    const std::vector<std::optional<Rebuilding>>& Found() const { return found_; }
+    // The rebuilt characters of the reader's rebuilding, which is found, each with its
+    // alternatives: weighed only when asked for, as of a line's rebuildings one at most is taken.
+    std::vector<RebuiltCharacter> WithAlternatives(std::size_t reader);
+
+private:
+    struct Searched;
+    std::vector<std::unique_ptr<Searched>> searched_;
+    std::vector<std::optional<Rebuilding>> found_;
+    std::vector<Searched*> of_; // for each reader, the search of its rebuilding
+};
 
 } // namespace quwei::repair

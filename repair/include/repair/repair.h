@@ -53,10 +53,17 @@ bool LooksRight(const Score& signs);
 // "UTF-8 read as code page 936 (GBK)", "..., then UTF-8 read as ISO-8859-1".
 std::string ChainName(const std::vector<Step>& chain);
 
+// Whether each rebuilt character comes with its alternatives, which only an explanation or JSON
+// shows: weighing them makes and weighs again every reading of each rebuilt character's place.
+enum class Alternatives : bool { Given, Left };
+
 // Judges lines one at a time, reusing its converters. Not for sharing between threads.
 class Repairer {
 public:
-    explicit Repairer(Guess guess = Guess::Rebuild) : guess_(guess) {}
+    explicit Repairer(Guess guess = Guess::Rebuild, Alternatives alternatives = Alternatives::Given)
+        : guess_(guess), alternatives_(alternatives)
+    {
+    }
 
     // Up to two wrong decodings, each undone strictly; the line as it is unless a reading
     // looks clearly more right.
@@ -68,6 +75,7 @@ public:
 private:
     Codecs codecs_;
     Guess guess_;
+    Alternatives alternatives_;
     // One reader for each way of reading of kDecoders that marks what it lost, made at the first
     // line that holds a mark.
     std::vector<DecoderReader> readers_;
