@@ -34,6 +34,9 @@ constexpr std::size_t kAlike = dictionary::kModelContext;
 constexpr std::size_t kMostReadings = 4096;
 // The readings weighed at one place, past those of its best reading so far.
 constexpr std::size_t kMostWeighed = 4096;
+// Of those, each of this many of the best readings so far takes its share, at most: where every
+// character lost two bytes, a best reading of thousands of them left the rest of the beam unread.
+constexpr std::size_t kSharedAmong = 4;
 constexpr std::size_t kAlternatives = 3;
 // How much of the text before a character the model is shown; a closing sign looks this far
 // back for the sign that opened it.
@@ -151,17 +154,17 @@ public:
     {
     }
 
-    // At most kMostReadings of them, in place of what `readings` held: all of them in byte order,
-    // or where they are more, the likeliest.
-    void From(const State& from, std::vector<Reading>& readings) const
+    // At most `most` of them, in place of what `readings` held: all of them in byte order, or
+    // where they are more, the likeliest.
+    void From(const State& from, std::vector<Reading>& readings, std::size_t most = kMostReadings) const
     {
         readings.clear();
         Reading reading;
         reading.to = from;
         // One more than the most kept tells where they are too many.
-        Extend(reading, readings, kMostReadings + 1);
-        if (readings.size() > kMostReadings)
-            ExtendLikelyFirst(Reading{.to = from}, readings);
+        Extend(reading, readings, most + 1);
+        if (readings.size() > most)
+            ExtendLikelyFirst(Reading{.to = from}, readings, most);
     }
 
     // Whether the byte read next may be `next`, where the search stands at `to`.
@@ -232,7 +235,7 @@ private:
     // The kMostReadings of the likeliest characters, each of those read before the less likely:
     // a partial reading is taken on in order of the least its character could cost. Those that
     // leave the line no way on are dropped, as the few that do would otherwise be crowded out.
-    void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings) const
+    void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings, std::size_t most) const
     {
         readings.clear();
         const auto later = [](const Open& one, const Open& other) {
@@ -244,7 +247,7 @@ private:
         open.assign(1, {0, 0, start});
         readsOn.clear();
         std::size_t order = 1;
-        while (!open.empty() && readings.size() < kMostReadings) {
+        while (!open.empty() && readings.size() < most) {
             std::ranges::pop_heap(open, later);
             Reading reading = open.back().reading;
             open.pop_back();
@@ -411,8 +414,9 @@ public:
             // where a character lost two bytes, the worse of them do not.
             from.used = 0;
             std::size_t weighed = 0;
+            const std::size_t share = kMostWeighed / std::clamp(kept.size(), std::size_t{1}, kSharedAmong);
             for (const std::size_t node : kept) {
-                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, from);
+                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, share, from);
                 if (weighed > 0 && weighed + readings.size() > kMostWeighed)
                     break;
                 weighed += readings.size();
@@ -565,8 +569,8 @@ private:
         }
     }
 
-    // The readings from the state, made once for each state of a place.
-    const std::vector<Reading>& ReadingsFrom(const State& state, MadeReadings& made) const
+    // The readings from the state, `most` of them at most, made once for each state of a place.
+    const std::vector<Reading>& ReadingsFrom(const State& state, std::size_t most, MadeReadings& made) const
     {
         const auto end = made.states.begin() + static_cast<std::ptrdiff_t>(made.used);
         const auto found = std::find(made.states.begin(), end, state);
@@ -578,7 +582,7 @@ private:
         }
         made.states[made.used] = state;
         std::vector<Reading>& readings = made.readings[made.used++];
-        readings_.From(state, readings);
+        readings_.From(state, readings, most);
         return readings;
     }
 

@@ -69,8 +69,8 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.12, 0.82},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.055, 0.69},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.135, 0.83},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.06, 0.715},
                      {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.705},
                  });
 }

@@ -303,6 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"NodeBig5FullStopAfterAHanzi", "\uFFFD\uEEA0垢瑼\uE743\uFFFD摮\uE9B6\uEBED\uFFFD\uFFFD", "遠端檔案存在。",
          Codec::Big5, {1, 4, 7}},
         {"NodeBig5FullStopAfterAscii", "\uFFFD喲\u0080\uEF3D策 shell\uFFFD\uFFFD", "傳送給 shell。", Codec::Big5, {1, 10}},
+        // Where every character lost two bytes, four of the best readings so far go on, each with
+        // its likeliest thousand characters, rather than the best alone with all of its own: 因有
+        // read first, 无法 stood among the next.
+        {"NodeBig5BeamGoesOnFromFourReadings", "\uFFFD\uEE9F\uFFFD霈輸\uE8E2敶\uE609﹝ '%s'", "无法访问归档 '%s'",
+         Codec::Big5, {1, 2}},
         // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as
         // likely alone, 一个 and 目录 together.
         {"PythonGbkNeighbouringRuns", "涓嶆槸涓\uFFFD涓\uFFFD鐩\uFFFD褰\uFFFD", "不是一个目录", Codec::Gbk, {3, 4, 5, 6}},
