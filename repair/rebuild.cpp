@@ -32,6 +32,9 @@ constexpr std::size_t kAlike = dictionary::kModelContext;
 constexpr std::size_t kMostReadings = 4096;
 // The readings weighed at one place, past those of its best reading so far.
 constexpr std::size_t kMostWeighed = 4096;
+// The readings kept for the alternatives to a line's rebuilt characters; past them, those from a
+// state are made again.
+constexpr std::size_t kMostKept = 1 << 20;
 constexpr std::size_t kAlternatives = 3;
 // How much of the text before a character the model is shown; a closing sign looks this far
 // back for the sign that opened it.
@@ -330,11 +333,16 @@ struct Node {
     OpenSigns open = 0;
 };
 
-// The readings from each state of a place, the first `used` of them.
+// The readings from each state the search read on from, the first `used` of them, kept for the
+// alternatives to the characters it rebuilt: those of the places before `kept`, while they are
+// fewer than kMostKept readings, and of the place it stands at.
 struct MadeReadings {
     std::vector<State> states;
     std::vector<std::vector<Reading>> readings;
     std::size_t used = 0;
+    std::size_t kept = 0;
+    std::size_t held = 0; // readings made in all
+    std::vector<std::size_t> firstAt; // where those of each place start
 };
 
 // A reading of one more character, weighed but not yet kept.
@@ -394,9 +402,10 @@ public:
         // A character reaches at most one element a byte past its place. These and the readings
         // are kept from search to search, so that their room is made once.
         thread_local std::array<std::vector<Candidate>, 5> places;
-        thread_local MadeReadings from;
         for (std::vector<Candidate>& candidates : places)
             candidates.clear();
+        made_.used = made_.kept = made_.held = 0;
+        made_.firstAt.assign(elements_.size() + 1, 0);
         places[0].push_back({kNoNode, {}, 0});
         std::u32string before;
         std::vector<std::size_t> kept;
@@ -413,10 +422,12 @@ public:
             }
             // The best readings so far go on first; where their characters have many readings, as
             // where a character lost two bytes, the worse of them do not.
-            from.used = 0;
+            if (made_.held < kMostKept)
+                made_.kept = made_.used;
+            made_.used = made_.firstAt[place] = made_.kept;
             std::size_t weighed = 0;
             for (const std::size_t node : kept) {
-                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, from);
+                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to);
                 if (weighed > 0 && weighed + readings.size() > kMostWeighed)
                     break;
                 weighed += readings.size();
@@ -443,10 +454,14 @@ public:
         const Node* next = index + 1 < path.size() ? &nodes_[path[index + 1]] : nullptr;
         std::u32string before;
         Before(node.parent, before);
-        std::vector<Reading>& from = alternativeReadings_;
-        readings_.From(nodes_[node.parent].reading.to, from);
+        const State& at = nodes_[node.parent].reading.to;
+        const std::vector<Reading>* from = Made(at);
+        if (!from) {
+            readings_.From(at, unkept_);
+            from = &unkept_;
+        }
         std::vector<std::pair<double, char32_t>> others;
-        for (const Reading& reading : from) {
+        for (const Reading& reading : *from) {
             const bool pairOpen = reading.to.pairLead != kNoByte;
             if (reading.c == node.reading.c || reading.to.element != node.reading.to.element ||
                 pairOpen != (node.reading.to.pairLead != kNoByte) ||
@@ -478,7 +493,15 @@ private:
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
-    std::vector<Reading> alternativeReadings_; // room for those Alternatives weighs, made once
+    MadeReadings& made_ = RoomOfReadings();
+    std::vector<Reading> unkept_; // room for the readings from a state past those kept
+
+    // Kept from search to search, so that their room is made once.
+    static MadeReadings& RoomOfReadings()
+    {
+        thread_local MadeReadings made;
+        return made;
+    }
 
     // The text of the reading that ends at the node, its last kContext characters.
     void Before(std::size_t node, std::u32string& text) const
@@ -537,13 +560,22 @@ private:
         }
     }
 
-    // The readings from the state, made once for each state of a place.
-    const std::vector<Reading>& ReadingsFrom(const State& state, MadeReadings& made) const
+    // The readings from the state that the search made and kept, if it did.
+    const std::vector<Reading>* Made(const State& state) const
     {
-        const auto end = made.states.begin() + static_cast<std::ptrdiff_t>(made.used);
-        const auto found = std::find(made.states.begin(), end, state);
-        if (found != end)
-            return made.readings[static_cast<std::size_t>(found - made.states.begin())];
+        const auto begin = made_.states.begin();
+        const auto end = begin + static_cast<std::ptrdiff_t>(made_.used);
+        const auto first = begin + static_cast<std::ptrdiff_t>(std::min(made_.firstAt[state.element], made_.used));
+        const auto found = std::find(first, end, state);
+        return found == end ? nullptr : &made_.readings[static_cast<std::size_t>(found - begin)];
+    }
+
+    // The readings from the state, made once for each state of a place.
+    const std::vector<Reading>& ReadingsFrom(const State& state)
+    {
+        if (const std::vector<Reading>* made = Made(state))
+            return *made;
+        MadeReadings& made = made_;
         if (made.used == made.states.size()) {
             made.states.emplace_back();
             made.readings.emplace_back();
@@ -551,6 +583,7 @@ private:
         made.states[made.used] = state;
         std::vector<Reading>& readings = made.readings[made.used++];
         readings_.From(state, readings);
+        made.held += readings.size();
         return readings;
     }
 
