@@ -461,6 +461,9 @@ public:
             from = &unkept_;
         }
         std::vector<std::pair<double, char32_t>> others;
+        // What the next character costs after one the model does not know: alike after each of
+        // them, as the model reads none of them as context, and so weighed once.
+        std::optional<double> afterUnknown;
         for (const Reading& reading : *from) {
             const bool pairOpen = reading.to.pairLead != kNoByte;
             if (reading.c == node.reading.c || reading.to.element != node.reading.to.element ||
@@ -469,9 +472,17 @@ public:
                 continue;
             double cost = Cost(reading, before);
             if (next) {
-                before.push_back(reading.c);
-                cost += Cost(next->reading, before);
-                before.pop_back();
+                const bool unknown = CostAlone(reading.c) >= kUnknownCost;
+                if (!unknown || !afterUnknown) {
+                    before.push_back(reading.c);
+                    const double after = Cost(next->reading, before);
+                    before.pop_back();
+                    if (unknown)
+                        afterUnknown = after;
+                    cost += after;
+                } else {
+                    cost += *afterUnknown;
+                }
             }
             others.emplace_back(cost, reading.c);
         }
