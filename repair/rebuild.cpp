@@ -37,6 +37,9 @@ constexpr std::size_t kMostWeighed = 4096;
 // Of those, each of this many of the best readings so far takes its share, at most: where every
 // character lost two bytes, a best reading of thousands of them left the rest of the beam unread.
 constexpr std::size_t kSharedAmong = 4;
+// The readings kept for the alternatives to a line's rebuilt characters; past them, those from a
+// state are made again.
+constexpr std::size_t kMostKept = 1 << 20;
 constexpr std::size_t kAlternatives = 3;
 // How much of the text before a character the model is shown; a closing sign looks this far
 // back for the sign that opened it.
@@ -155,16 +158,18 @@ public:
     }
 
     // At most `most` of them, in place of what `readings` held: all of them in byte order, or
-    // where they are more, the likeliest.
-    void From(const State& from, std::vector<Reading>& readings, std::size_t most = kMostReadings) const
+    // where they are more, the likeliest. Whether they were all.
+    bool From(const State& from, std::vector<Reading>& readings, std::size_t most = kMostReadings) const
     {
         readings.clear();
         Reading reading;
         reading.to = from;
         // One more than the most kept tells where they are too many.
         Extend(reading, readings, most + 1);
-        if (readings.size() > most)
-            ExtendLikelyFirst(Reading{.to = from}, readings, most);
+        if (readings.size() <= most)
+            return true;
+        ExtendLikelyFirst(Reading{.to = from}, readings, most);
+        return false;
     }
 
     // Whether the byte read next may be `next`, where the search stands at `to`.
@@ -334,11 +339,20 @@ struct Node {
     OpenSigns open = 0;
 };
 
-// The readings from each state of a place, the first `used` of them.
+// The readings from each state the search read on from, the first `used` of them, kept for the
+// alternatives to the characters it rebuilt: those of the places before `kept`, while they are
+// fewer than kMostKept readings, and of the place it stands at.
 struct MadeReadings {
     std::vector<State> states;
     std::vector<std::vector<Reading>> readings;
+    // Whether they are those of kMostReadings at most, as the alternatives weigh them, rather
+    // than fewer, the beam's share.
+    std::vector<bool> whole;
     std::size_t used = 0;
+    std::size_t kept = 0;
+    std::size_t held = 0; // readings made in all
+    std::uint64_t searches = 0;
+    std::vector<std::size_t> firstAt; // where those of each place start
 };
 
 // A reading of one more character, weighed but not yet kept.
@@ -398,9 +412,11 @@ public:
         // A character reaches at most one element a byte past its place. These and the readings
         // are kept from search to search, so that their room is made once.
         thread_local std::array<std::vector<Candidate>, 5> places;
-        thread_local MadeReadings from;
         for (std::vector<Candidate>& candidates : places)
             candidates.clear();
+        made_.used = made_.kept = made_.held = 0;
+        madeBy_ = ++made_.searches;
+        made_.firstAt.assign(elements_.size() + 1, 0);
         places[0].push_back({kNoNode, {}, 0});
         std::u32string before;
         std::vector<std::size_t> kept;
@@ -412,11 +428,13 @@ public:
                 return Path(Cheapest(kept));
             // The best readings so far go on first; where their characters have many readings, as
             // where a character lost two bytes, the worse of them do not.
-            from.used = 0;
+            if (made_.held < kMostKept)
+                made_.kept = made_.used;
+            made_.used = made_.firstAt[place] = made_.kept;
             std::size_t weighed = 0;
             const std::size_t share = kMostWeighed / std::clamp(kept.size(), std::size_t{1}, kSharedAmong);
             for (const std::size_t node : kept) {
-                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, share, from);
+                const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, share);
                 if (weighed > 0 && weighed + readings.size() > kMostWeighed)
                     break;
                 weighed += readings.size();
@@ -443,10 +461,17 @@ public:
         const Node* next = index + 1 < path.size() ? &nodes_[path[index + 1]] : nullptr;
         std::u32string before;
         Before(node.parent, before);
-        std::vector<Reading>& from = alternativeReadings_;
-        readings_.From(nodes_[node.parent].reading.to, from);
+        const State& at = nodes_[node.parent].reading.to;
+        const std::vector<Reading>* from = Made(at);
+        if (!from || !made_.whole[static_cast<std::size_t>(from - made_.readings.data())]) {
+            readings_.From(at, unkept_);
+            from = &unkept_;
+        }
         std::vector<std::pair<double, char32_t>> others;
-        for (const Reading& reading : from) {
+        // What the next character costs after one the model does not know: alike after each of
+        // them, as the model reads none of them as context, and so weighed once.
+        std::optional<double> afterUnknown;
+        for (const Reading& reading : *from) {
             const bool pairOpen = reading.to.pairLead != kNoByte;
             if (reading.c == node.reading.c || reading.to.element != node.reading.to.element ||
                 pairOpen != (node.reading.to.pairLead != kNoByte) ||
@@ -454,9 +479,17 @@ public:
                 continue;
             double cost = Cost(reading, before);
             if (next) {
-                before.push_back(reading.c);
-                cost += Cost(next->reading, before);
-                before.pop_back();
+                const bool unknown = CostAlone(reading.c) >= kUnknownCost;
+                if (!unknown || !afterUnknown) {
+                    before.push_back(reading.c);
+                    const double after = Cost(next->reading, before);
+                    before.pop_back();
+                    if (unknown)
+                        afterUnknown = after;
+                    cost += after;
+                } else {
+                    cost += *afterUnknown;
+                }
             }
             others.emplace_back(cost, reading.c);
         }
@@ -478,7 +511,16 @@ private:
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
-    std::vector<Reading> alternativeReadings_; // room for those Alternatives weighs, made once
+    MadeReadings& made_ = RoomOfReadings();
+    std::uint64_t madeBy_ = 0; // which search made what made_ holds: a later one makes it anew
+    std::vector<Reading> unkept_; // room for the readings from a state past those kept
+
+    // Kept from search to search, so that their room is made once.
+    static MadeReadings& RoomOfReadings()
+    {
+        thread_local MadeReadings made;
+        return made;
+    }
 
     // The text of the reading that ends at the node, its last kContext characters.
     void Before(std::size_t node, std::u32string& text) const
@@ -569,20 +611,34 @@ private:
         }
     }
 
-    // The readings from the state, `most` of them at most, made once for each state of a place.
-    const std::vector<Reading>& ReadingsFrom(const State& state, std::size_t most, MadeReadings& made) const
+    // The readings from the state that the search made and kept, if it did and no later search
+    // has made its own since.
+    const std::vector<Reading>* Made(const State& state) const
     {
-        const auto end = made.states.begin() + static_cast<std::ptrdiff_t>(made.used);
-        const auto found = std::find(made.states.begin(), end, state);
-        if (found != end)
-            return made.readings[static_cast<std::size_t>(found - made.states.begin())];
+        if (made_.searches != madeBy_)
+            return nullptr;
+        const auto begin = made_.states.begin();
+        const auto end = begin + static_cast<std::ptrdiff_t>(made_.used);
+        const auto first = begin + static_cast<std::ptrdiff_t>(std::min(made_.firstAt[state.element], made_.used));
+        const auto found = std::find(first, end, state);
+        return found == end ? nullptr : &made_.readings[static_cast<std::size_t>(found - begin)];
+    }
+
+    // The readings from the state, `most` of them at most, made once for each state of a place.
+    const std::vector<Reading>& ReadingsFrom(const State& state, std::size_t most)
+    {
+        if (const std::vector<Reading>* made = Made(state))
+            return *made;
+        MadeReadings& made = made_;
         if (made.used == made.states.size()) {
             made.states.emplace_back();
             made.readings.emplace_back();
+            made.whole.push_back(false);
         }
         made.states[made.used] = state;
         std::vector<Reading>& readings = made.readings[made.used++];
-        readings_.From(state, readings, most);
+        made.whole[made.used - 1] = readings_.From(state, readings, most) || most == kMostReadings;
+        made.held += readings.size();
         return readings;
     }
 
