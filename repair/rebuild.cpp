@@ -382,8 +382,8 @@ std::u32string KnownText(const std::vector<int>& elements)
 
 class Search {
 public:
-    Search(const DecoderReader& reader, const std::vector<int>& elements)
-        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements)
+    Search(const DecoderReader& reader, const std::vector<int>& elements, const TextCache& cache)
+        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements), cache_(cache)
     {
         nodes_.push_back({});
     }
@@ -475,6 +475,7 @@ private:
     Form form_;
     Readings readings_;
     const std::vector<int>& elements_;
+    const TextCache& cache_;
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
@@ -493,7 +494,7 @@ private:
     double Cost(const Reading& reading, const std::u32string& before) const
     {
         const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
-        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place) +
+        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place, &cache_) +
                InOtherForm(reading.c, form_);
     }
 
@@ -659,9 +660,10 @@ struct Found {
     std::string bytes;
 };
 
-std::optional<Found> Rebuild(const DecoderReader& reader, const std::vector<int>& elements, Guess guess)
+std::optional<Found> Rebuild(const DecoderReader& reader, const std::vector<int>& elements, Guess guess,
+                             const TextCache& cache)
 {
-    Search search(reader, elements);
+    Search search(reader, elements, cache);
     const std::vector<std::size_t> path = search.Best();
     if (path.empty())
         return std::nullopt;
@@ -689,7 +691,7 @@ struct Searched {
 } // namespace
 
 std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader> readers, std::u16string_view line,
-                                                   Guess guess)
+                                                   Guess guess, const TextCache& cache)
 {
     std::vector<std::optional<Rebuilding>> rebuilt;
     std::vector<Searched> searched;
@@ -706,7 +708,7 @@ std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader
             return one.elements == *elements && LosesAlike(*one.reader, reader, *elements);
         });
         if (same == searched.end()) {
-            std::optional<Found> found = Rebuild(reader, *elements, guess);
+            std::optional<Found> found = Rebuild(reader, *elements, guess, cache);
             same = searched.insert(searched.end(), {&reader, std::move(*elements), std::move(found)});
         }
         // The bytes must read as the line with this reader's own rules too.

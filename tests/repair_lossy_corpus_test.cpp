@@ -161,11 +161,11 @@ TEST(RepairLossyCorpus, ASharedSearchGivesEachReaderItsOwnRebuilding)
         ASSERT_FALSE(lossy.empty());
         for (std::size_t i = 0; i < lossy.size(); i += 200) {
             const std::vector<std::optional<repair::Rebuilding>> shared =
-                repair::RebuildUtf8(readers, lossy[i], repair::Guess::Rebuild);
+                repair::RebuildUtf8(readers, lossy[i], repair::Guess::Rebuild, {});
             for (std::size_t r = 0; r < readers.size(); ++r) {
                 SCOPED_TRACE(std::string(readers[r].Row().program) + ", line " + std::to_string(i));
                 const std::optional<repair::Rebuilding> alone =
-                    repair::RebuildUtf8(std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild).front();
+                    repair::RebuildUtf8(std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild, {}).front();
                 ASSERT_EQ(shared[r].has_value(), alone.has_value());
                 if (!alone)
                     continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "repair/reader.h"
+#include "repair/text_cache.h"
 
 // Text that a decoder read on past bytes it could not read: the search for the bytes it lost.
 namespace quwei::repair {
@@ -33,9 +34,9 @@ enum class Guess {
 
 // For each reader, the UTF-8 text that its row's decoder reads as `line`, its lost bytes rebuilt:
 // the gaps filled with what UTF-8 allows there and the decoder would have lost there, ranked by
-// the characters they make beside their neighbours. Nothing when the line holds no loss or no
-// UTF-8 text reads as it.
+// the characters they make beside their neighbours, and beside what `cache` has seen of the
+// text before the line. Nothing when the line holds no loss or no UTF-8 text reads as it.
 std::vector<std::optional<Rebuilding>> RebuildUtf8(std::span<const DecoderReader> readers, std::u16string_view line,
-                                                   Guess guess);
+                                                   Guess guess, const TextCache& cache);
 
 } // namespace quwei::repair
