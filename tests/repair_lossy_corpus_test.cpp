@@ -52,14 +52,14 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
     // figures move by about a point.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
-                     {"Java: UTF-8 read as code page 936 (GBK)", 0.865, 0.99},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.795, 0.985},
-                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
-                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
-                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.905, 0.994},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.9, 0.994},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.905, 0.994},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.795, 0.969},
+                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.88, 0.991},
+                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.88, 0.991},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.8, 0.969},
                  });
 }
 
@@ -69,7 +69,7 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.12, 0.82},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.13, 0.825},
                      {"Java: UTF-8 read as code page 950 (Big5)", 0.055, 0.69},
                      {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.705},
                  });
