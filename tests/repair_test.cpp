@@ -355,6 +355,19 @@ TEST(LossyLines, TakeTheWordsOfTheLinesBeforeThem)
     EXPECT_EQ(taught.Repair(kInvalidPath).chosen.text, u"指定的网络路径无数");
 }
 
+// The cache follows a text's subject as it changes: a word is forgotten once the window has
+// filled with others.
+TEST(LossyLines, ForgetTheWordsOfLongBefore)
+{
+    Repairer repairer;
+    for (int i = 0; i < 100; ++i)
+        repairer.PassOver("参数无效");
+    constexpr std::u16string_view kOther = u"我们明天去北京看看";
+    for (std::size_t seen = 0; seen <= kCacheWindow; seen += kOther.size())
+        repairer.Repair(kOther);
+    EXPECT_EQ(repairer.Repair(kInvalidPath).chosen.text, u"指定的网络路径无数");
+}
+
 // GBK read as UTF-8 leaves a mark for every byte of the characters: no bytes can be rebuilt.
 TEST(LossyLines, StayLostWhereNoBytesReadAsTheLine)
 {
