@@ -14,9 +14,9 @@
 // read with certainty, mixed into the model's cost of a hanzi after another.
 namespace quwei::repair {
 
-// How many of the latest hanzi are remembered: a catalogue of a program's messages or a chapter
-// of a document, so that the cache follows a file's subject as it changes and stays bounded (under a
-// megabyte).
+// How many of the latest hanzi, and the breaks between their runs, are remembered: a catalogue of
+// a program's messages or a chapter of a document, so that the cache follows a file's subject as
+// it changes and stays bounded (under a megabyte).
 inline constexpr std::size_t kCacheWindow = 1 << 14;
 // The cache's share of the likelihood of a hanzi at most, the rest the static model's: small, as a
 // cache model's weight is (a tenth to a fifth), for what it has seen is thousands of hanzi against
@@ -48,7 +48,7 @@ public:
 
 private:
     static constexpr char16_t kBreak = 0; // between hanzi that do not stand together
-    std::string pending_;                 // the lines LearnUtf8 kept, each ended by a newline
+    std::string pending_;                 // the lines Learn kept, each ended by a newline
     std::vector<char16_t> window_;        // the latest hanzi and breaks, oldest at `oldest_` once full
     std::size_t oldest_ = 0;
     std::uint64_t hanzi_ = 0; // of the window
@@ -59,7 +59,7 @@ private:
     std::vector<std::uint16_t> followers_;
     std::unordered_map<std::uint32_t, std::uint32_t> pairs_; // by first << 16 | second
     double share_ = 0;      // of the likelihood, as kCacheTrust sets it for the hanzi seen
-    double unseenCost_ = 0; // what a hanzi the cache has not seen costs more: the share it takes
+    double unseenCost_ = 0; // what a hanzi the cache gives no likelihood costs more: the share it takes
 
     void Count(std::u32string_view text);
     void Add(char16_t c);
