@@ -303,10 +303,12 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
 {
     std::uint64_t number = 0;
     std::optional<std::uint64_t> invalidAt;
+    repairer.StartText();
     const int readError = Lines(input).ForEach([&](const Line& line) {
         const std::optional<repair::Score> signs =
             form == RepairForm::Text ? repair::ScoreUnlessLoss(line.text) : std::nullopt;
         if (signs && repair::LooksRight(*signs)) {
+            repairer.PassOver(line.text);
             tally.AddUnchanged();
             WriteAsGiven(line, out);
             return true;

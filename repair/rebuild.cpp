@@ -400,8 +400,8 @@ std::u32string KnownText(const std::vector<int>& elements)
 
 class Search {
 public:
-    Search(const DecoderReader& reader, const std::vector<int>& elements)
-        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements)
+    Search(const DecoderReader& reader, const std::vector<int>& elements, const TextCache& cache)
+        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements), cache_(cache)
     {
         nodes_.push_back({});
     }
@@ -508,6 +508,7 @@ private:
     Form form_;
     Readings readings_;
     const std::vector<int>& elements_;
+    const TextCache& cache_;
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
@@ -535,7 +536,7 @@ private:
     double Cost(const Reading& reading, const std::u32string& before) const
     {
         const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
-        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place) +
+        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place, &cache_) +
                InOtherForm(reading.c, form_);
     }
 
@@ -769,8 +770,8 @@ std::optional<BestReading> Rebuild(Search& search, const std::vector<std::size_t
 
 // A search made for one reader, which serves the readers after it that read the line alike.
 struct Rebuildings::Searched {
-    Searched(const DecoderReader& by, std::vector<int> bytes, Guess guess)
-        : reader(&by), elements(std::move(bytes)), search(by, elements), path(search.Best()),
+    Searched(const DecoderReader& by, std::vector<int> bytes, Guess guess, const TextCache& cache)
+        : reader(&by), elements(std::move(bytes)), search(by, elements, cache), path(search.Best()),
           found(Rebuild(search, path, guess))
     {
     }
@@ -782,7 +783,8 @@ struct Rebuildings::Searched {
     std::optional<BestReading> found;
 };
 
-Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess)
+Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess,
+                         const TextCache& cache)
 {
     for (const DecoderReader& reader : readers) {
         std::optional<std::vector<int>> elements = Elements(reader, line);
@@ -798,7 +800,7 @@ Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_
             return one->elements == *elements && LosesAlike(*one->reader, reader, *elements);
         });
         if (same == searched_.end())
-            same = searched_.insert(searched_.end(), std::make_unique<Searched>(reader, std::move(*elements), guess));
+            same = searched_.insert(searched_.end(), std::make_unique<Searched>(reader, std::move(*elements), guess, cache));
         const Searched& searched = **same;
         // The bytes must read as the line with this reader's own rules too.
         if (searched.found && reader.Read(searched.found->bytes) == line) {

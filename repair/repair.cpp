@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <unicode/utf16.h>
+
+#include "codepage/codepage.h"
 #include "repair/scorer.h"
 
 namespace quwei::repair {
@@ -226,7 +229,8 @@ bool Repairer::Rebuild(LineRepair& repair)
     // Each reading with the reader that found it.
     std::vector<std::pair<Candidate, std::size_t>> found;
     const std::vector<DecoderReader>& readers = Readers();
-    Rebuildings rebuildings(readers, line, guess_);
+    cache_.Fold();
+    Rebuildings rebuildings(readers, line, guess_, cache_);
     const std::vector<std::optional<Rebuilding>>& rebuilt = rebuildings.Found();
     for (std::size_t i = 0; i < readers.size(); ++i) {
         if (!rebuilt[i] ||
@@ -263,7 +267,26 @@ LineRepair Repairer::Repair(std::u16string_view line, const std::optional<Score>
         Search(repair, given[Sign::Replacement]);
     repair.lost = MarkLosses(repair.chosen.text);
     repair.changed = repair.chosen.text != line;
+    // A line left as it was though it looks garbled is no text to learn from.
+    if (repair.changed || repair.chosen.score <= kClearlyBetter)
+        Learn(repair);
     return repair;
+}
+
+void Repairer::Learn(const LineRepair& repair)
+{
+    std::u16string text;
+    const std::u16string& chosen = repair.chosen.text;
+    auto rebuilt = repair.rebuilt.begin();
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < chosen.size();) {
+        const std::size_t start = i;
+        U16_FWD_1(chosen.data(), i, chosen.size());
+        const bool guessed = rebuilt != repair.rebuilt.end() && rebuilt->column == ++column;
+        rebuilt += guessed ? 1 : 0;
+        text.append(guessed ? std::u16string_view(u"\uFFFD") : std::u16string_view(chosen).substr(start, i - start));
+    }
+    cache_.Learn(codepage::Utf16ToUtf8(text));
 }
 
 } // namespace quwei::repair

@@ -53,13 +53,14 @@ bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
 bool BesideName(char32_t c) { return IsAscii(c) && std::u32string_view(U"()[]{}:;,.!?").find(c) == std::u32string_view::npos; }
 
 // The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
-std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place)
+std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place,
+                                const TextCache* cache)
 {
     // A line ends the word it ends with. A word that a name's part of speech makes likelier after
     // ASCII leads on to the next (%s 和 %s): at a line's end none follows, and 傳送給 shell。 ends
     // with its full stop.
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
-        return *hanzi + (place.last ? dictionary::WordEndCost(before, c) : 0) +
+        return (cache ? cache->Mixed(previous, c, *hanzi) : *hanzi) + (place.last ? dictionary::WordEndCost(before, c) : 0) +
                (BesideName(previous) && !place.last ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0);
     const PunctuationRow* row = PunctuationOf(c);
     if (!row && !IsAscii(c))
@@ -101,9 +102,9 @@ Form FormOf(char32_t c)
     return c < forms.size() ? forms[c] : FormByRegions(c);
 }
 
-double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place)
+double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place, const TextCache* cache)
 {
-    return KnownCost(previous, c, before, place).value_or(kUnknownCost);
+    return KnownCost(previous, c, before, place, cache).value_or(kUnknownCost);
 }
 
 double CostAlone(char32_t c)
@@ -153,7 +154,7 @@ std::optional<double> MeanCost(std::u16string_view utf16)
     double cost = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const std::optional<double> one = KnownCost(i == 0 ? 0 : line[i - 1], line[i], line.substr(0, i),
-                                                    {.first = i == 0, .last = i + 1 == line.size()});
+                                                    {.first = i == 0, .last = i + 1 == line.size()}, nullptr);
         if (!one)
             return std::nullopt;
         cost += *one;

@@ -197,6 +197,19 @@ TEST(RepairInput, ManyLinesAndAVeryLongLineComeOutWhole)
     EXPECT_TRUE(result.err.starts_with("quwei: UTF-8 read as code page 936 (GBK) (10000 lines); ")) << result.err;
 }
 
+// The lines before a lossy one, passed over as they look right, teach it the words of the file:
+// 指定的网络路径无数 alone, 无效 after lines that said it.
+TEST(RepairInput, TheLinesBeforeALossyOneTeachItTheirWords)
+{
+    const std::string lossy = "鎸囧畾鐨勭綉缁滆矾寰勬棤鏁\uFFFD\n";
+    std::string taught;
+    for (int i = 0; i < 100; ++i)
+        taught += "参数无效\n选项 %s 无效\n";
+    EXPECT_TRUE(Quwei({"repair"}, lossy).out == "指定的网络路径无数\n");
+    const Result result = Quwei({"repair"}, taught + lossy);
+    EXPECT_TRUE(result.out == taught + "指定的网络路径无效\n");
+}
+
 TEST(RepairInput, ALongRunOfBytesThatStartNoCharacterIsTheFirstInvalidByte)
 {
     const Result result = Quwei({"repair"}, "你好\n" + std::string(3 << 20, '\x80'));

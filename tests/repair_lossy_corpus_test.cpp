@@ -52,14 +52,14 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
     // figures move by about a point.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 5, {codepage::Encoding::Gbk, codepage::Encoding::ShiftJis}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
-                     {"Java: UTF-8 read as code page 936 (GBK)", 0.865, 0.99},
-                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.798, 0.985},
-                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.87, 0.99},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
-                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
-                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.85, 0.989},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.765, 0.967},
+                     {"Node's TextDecoder: UTF-8 read as code page 936 (GBK)", 0.905, 0.994},
+                     {"Java: UTF-8 read as code page 936 (GBK)", 0.9, 0.994},
+                     {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
+                     {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.905, 0.994},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.795, 0.969},
+                     {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.88, 0.991},
+                     {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.88, 0.991},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.8, 0.969},
                  });
 }
 
@@ -159,11 +159,12 @@ TEST(RepairLossyCorpus, ASharedSearchGivesEachReaderItsOwnRebuilding)
                 lossy.push_back(line);
         }
         ASSERT_FALSE(lossy.empty());
+        const repair::TextCache noText;
         for (std::size_t i = 0; i < lossy.size(); i += 200) {
-            repair::Rebuildings shared(readers, lossy[i], repair::Guess::Rebuild);
+            repair::Rebuildings shared(readers, lossy[i], repair::Guess::Rebuild, noText);
             for (std::size_t r = 0; r < readers.size(); ++r) {
                 SCOPED_TRACE(std::string(readers[r].Row().program) + ", line " + std::to_string(i));
-                repair::Rebuildings alone{std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild};
+                repair::Rebuildings alone{std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild, noText};
                 const std::optional<repair::Rebuilding>& sharedFound = shared.Found()[r];
                 const std::optional<repair::Rebuilding>& aloneFound = alone.Found().front();
                 ASSERT_EQ(sharedFound.has_value(), aloneFound.has_value());

@@ -362,6 +362,39 @@ TEST(LossyLines, AreRebuiltWholeHoweverLong)
     EXPECT_TRUE(repair.lost.empty());
 }
 
+// 指定的网络路径无效 as Node's TextDecoder reads its UTF-8 as GBK: jieba's counts make 无数 the
+// likelier word at a line's end.
+constexpr std::u16string_view kInvalidPath = u"鎸囧畾鐨勭綉缁滆矾寰勬棤鏁\uFFFD";
+
+// A file of messages that has said 无效 again and again makes it the likelier there; lines that
+// look right and lines whose garbling was undone teach it alike, and another text forgets it.
+TEST(LossyLines, TakeTheWordsOfTheLinesBeforeThem)
+{
+    Repairer fresh;
+    EXPECT_EQ(fresh.Repair(kInvalidPath).chosen.text, u"指定的网络路径无数");
+    Repairer taught;
+    for (int i = 0; i < 100; ++i) {
+        for (const std::u16string_view line : {u"参数无效", u"选项 %s 无效", u"鏃犳晥鐨勭敤鎴峰悕"})
+            taught.Repair(line);
+    }
+    EXPECT_EQ(taught.Repair(kInvalidPath).chosen.text, u"指定的网络路径无效");
+    taught.StartText();
+    EXPECT_EQ(taught.Repair(kInvalidPath).chosen.text, u"指定的网络路径无数");
+}
+
+// The cache follows a text's subject as it changes: a word is forgotten once the window has
+// filled with others.
+TEST(LossyLines, ForgetTheWordsOfLongBefore)
+{
+    Repairer repairer;
+    for (int i = 0; i < 100; ++i)
+        repairer.PassOver("参数无效");
+    constexpr std::u16string_view kOther = u"我们明天去北京看看";
+    for (std::size_t seen = 0; seen <= kCacheWindow; seen += kOther.size())
+        repairer.Repair(kOther);
+    EXPECT_EQ(repairer.Repair(kInvalidPath).chosen.text, u"指定的网络路径无数");
+}
+
 // GBK read as UTF-8 leaves a mark for every byte of the characters: no bytes can be rebuilt.
 TEST(LossyLines, StayLostWhereNoBytesReadAsTheLine)
 {

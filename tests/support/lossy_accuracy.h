@@ -71,6 +71,22 @@ inline std::string GarbledName(const GarblerFile& file, codepage::Encoding encod
     return std::string(file.key) + "." + codepage::NameOf(encoding) + "." + locale + ".txt";
 }
 
+// A line left out of the measure, read as quwei repair reads it for what it tells the lines
+// after it: one that looks right passed over, one of no mark repaired. One that holds a mark is
+// not read, as rebuilding it would take the time that measuring a stride of lines saves: the
+// lines measured learn less than in a whole run, never more.
+inline void ReadUnmeasured(repair::Repairer& repairer, const std::u16string& line)
+{
+    if (line.find(u'\uFFFD') != std::u16string::npos)
+        return;
+    const std::string utf8 = codepage::Utf16ToUtf8(line);
+    const std::optional<repair::Score> signs = repair::ScoreUnlessLoss(utf8);
+    if (signs && repair::LooksRight(*signs))
+        repairer.PassOver(utf8);
+    else
+        repairer.Repair(line, signs);
+}
+
 // Every `stride`-th line of each garbled file in `folder`/garbled beside the corpus in `folder`,
 // of the encodings given (all when none are).
 inline LossyAccuracy MeasureLossy(const std::string& folder, std::size_t stride,
@@ -90,7 +106,13 @@ inline LossyAccuracy MeasureLossy(const std::string& folder, std::size_t stride,
             if (garbled.size() != lines.size())
                 continue;
             const std::string chain = std::string(row.program) + ": UTF-8 read as " + codepage::TitleOf(row.encoding);
-            for (std::size_t i = 0; i < lines.size(); i += stride) {
+            // Each file is a text of its own, read in order as a run would read it.
+            repairer.StartText();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (i % stride != 0) {
+                    ReadUnmeasured(repairer, garbled[i]);
+                    continue;
+                }
                 const bool lossy = garbled[i].find(u'\uFFFD') != std::u16string::npos;
                 const auto start = std::chrono::steady_clock::now();
                 const std::u16string repaired = repairer.Repair(garbled[i]).chosen.text;

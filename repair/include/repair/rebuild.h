@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "repair/reader.h"
+#include "repair/text_cache.h"
 
 // Text that a decoder read on past bytes it could not read: the search for the bytes it lost.
 namespace quwei::repair {
@@ -34,11 +35,14 @@ enum class Guess {
 
 // For each reader, the UTF-8 text that its row's decoder reads as `line`, its lost bytes rebuilt:
 // the gaps filled with what UTF-8 allows there and the decoder would have lost there, ranked by
-// the characters they make beside their neighbours. Nothing when the line holds no loss or no
-// UTF-8 text reads as it.
+// the characters they make beside their neighbours, and beside what `cache` has seen of the
+// text before the line, which must stay as it is while the rebuildings are kept. Nothing when
+// the line holds no loss or no UTF-8 text reads as it.
 class Rebuildings {
 public:
-    Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess);
+    Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess,
+                const TextCache& cache);
+    Rebuildings(std::span<const DecoderReader>, std::u16string_view, Guess, const TextCache&&) = delete;
     Rebuildings(const Rebuildings&) = delete;
     Rebuildings& operator=(const Rebuildings&) = delete;
     ~Rebuildings();

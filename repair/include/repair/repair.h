@@ -12,6 +12,7 @@
 #include "repair/lost.h"
 #include "repair/rebuild.h"
 #include "repair/signs.h"
+#include "repair/text_cache.h"
 
 // Finding the wrong decodings that garbled a line, and undoing them.
 namespace quwei::repair {
@@ -57,7 +58,9 @@ std::string ChainName(const std::vector<Step>& chain);
 // shows: weighing them makes and weighs again every reading of each rebuilt character's place.
 enum class Alternatives : bool { Given, Left };
 
-// Judges lines one at a time, reusing its converters. Not for sharing between threads.
+// Judges the lines of a text one at a time, in order, reusing its converters: the hanzi of the
+// lines before one, as far as they were read with certainty, weigh in the rebuilding of its lost
+// bytes. Not for sharing between threads.
 class Repairer {
 public:
     explicit Repairer(Guess guess = Guess::Rebuild, Alternatives alternatives = Alternatives::Given)
@@ -69,6 +72,11 @@ public:
     // looks clearly more right.
     // `signs` are the line's where known (see ScoreUnlessLoss).
     LineRepair Repair(std::u16string_view line, const std::optional<Score>& signs = std::nullopt);
+    // A line of `utf8` that LooksRight, passed over rather than repaired: it is read as the text
+    // before the next lines.
+    void PassOver(std::string_view utf8) { cache_.Learn(utf8); }
+    // Where another text starts, which the lines before tell nothing of.
+    void StartText() { cache_.Forget(); }
 
     Codecs& Converters() { return codecs_; }
 
@@ -79,11 +87,15 @@ private:
     // One reader for each way of reading of kDecoders that marks what it lost, made at the first
     // line that holds a mark.
     std::vector<DecoderReader> readers_;
+    TextCache cache_;
 
     const std::vector<DecoderReader>& Readers();
     // Takes the best text that a decoder of the table made the line from, its lost bytes
     // rebuilt, when it looks clearly more right; false when none does.
     bool Rebuild(LineRepair& repair);
+    // Learns the line as repaired but the characters rebuilt: guesses would teach the cache its
+    // own mistakes.
+    void Learn(const LineRepair& repair);
 
     // Adds every reading of `from` with one more step undone, holding at least `lost` U+FFFD,
     // that is not yet among `seen`.

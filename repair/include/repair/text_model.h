@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "repair/text_cache.h"
+
 // How likely a character is in real Chinese text beside its neighbours, in bits: what ranks the
 // characters that lost bytes could have been. Hanzi are weighed by the dictionary's model of
 // jieba's words, up to three hanzi of context; punctuation and symbols, which word counts hold
@@ -87,8 +89,10 @@ struct Place {
 
 // The cost of `c` after `before`, the text before it in its line, whose last character is
 // `previous`: a hanzi by up to three hanzi before it, a closing sign by whether its opener stands
-// open, and what follows a hanzi other than a hanzi by whether the hanzi's word may end there.
-double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {});
+// open, and what follows a hanzi other than a hanzi by whether the hanzi's word may end there;
+// a hanzi's own cost mixed with what `cache` has seen of the text before the line, where given.
+double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {},
+                 const TextCache* cache = nullptr);
 
 // What `c` costs with nothing known of the text about it: a hanzi by its own count, a sign by
 // its row's share of the text, as if what it closes stood open. What ranks the characters to
