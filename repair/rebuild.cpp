@@ -237,9 +237,11 @@ private:
         return !one.empty();
     }
 
-    // The kMostReadings of the likeliest characters, each of those read before the less likely:
-    // a partial reading is taken on in order of the least its character could cost. Those that
-    // leave the line no way on are dropped, as the few that do would otherwise be crowded out.
+    // The `most` likeliest characters, each of those read before the less likely: a partial
+    // reading is taken on in order of the least its character could cost. Those that leave the
+    // line no way on are dropped, as the few that do would otherwise be crowded out. Where the
+    // model knows too few to fill them, those it does not know follow as they were found: kana
+    // read as Big5 has no reading otherwise.
     void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings, std::size_t most) const
     {
         readings.clear();
@@ -249,8 +251,10 @@ private:
         // Kept from line to line, so that their room is made once.
         thread_local std::vector<Open> open;
         thread_local std::unordered_map<std::uint64_t, bool> readsOn;
+        thread_local std::vector<Reading> unknown;
         open.assign(1, {0, 0, start});
         readsOn.clear();
+        unknown.clear();
         std::size_t order = 1;
         while (!open.empty() && readings.size() < most) {
             std::ranges::pop_heap(open, later);
@@ -266,12 +270,30 @@ private:
                     return;
                 const float least = complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
                                              : Likelihood::Of().Least(longer);
-                if (least >= static_cast<float>(kUnknownCost))
+                if (least >= static_cast<float>(kUnknownCost)) {
+                    unknown.push_back(longer);
                     return;
+                }
                 open.push_back({least, order++, longer});
                 std::ranges::push_heap(open, later);
             });
         }
+        for (Reading& reading : unknown)
+            ExtendReadingOn(reading, readings, most, readsOn);
+    }
+
+    // In byte order, `most` of them at most, those the line may be read on from.
+    void ExtendReadingOn(Reading& reading, std::vector<Reading>& readings, std::size_t most,
+                         std::unordered_map<std::uint64_t, bool>& readsOn) const
+    {
+        if (readings.size() >= most)
+            return;
+        if (Complete(reading)) {
+            if (ReadsOnMemo(reading.to, readsOn))
+                readings.push_back(reading);
+            return;
+        }
+        Longer(reading, [&](Reading& longer) { ExtendReadingOn(longer, readings, most, readsOn); });
     }
 
     bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const

@@ -345,6 +345,19 @@ TEST(LossyLines, KeepAMarkForEachCharacterLostWhenNotGuessing)
     EXPECT_EQ(repair.lost[1].column, 4u);
 }
 
+// The model knows no kana, yet a line of them read as Big5 by Node is rebuilt, if not rightly:
+// where the characters it knows are too few to fill the readings of a place, the others follow.
+TEST(LossyLines, ReadAsBig5AreRebuiltWhereTheModelKnowsNoCharacter)
+{
+    Repairer repairer;
+    const LineRepair repair =
+        repairer.Repair(u"\u92B4\uF2EA\uE7AA\u92B5\uF5F8\uEF04\uFFFD\uF2E7\uFFFD\uFFFD\u624E\uFFFD");
+    EXPECT_EQ(ChainName(repair.chosen.chain), ChainName({{Codec::Utf8, Codec::Big5}}));
+    EXPECT_TRUE(repair.lost.empty());
+    EXPECT_EQ(repair.chosen.text.size(), std::u16string_view(u"複数行の切りつめ").size());
+    EXPECT_TRUE(repair.chosen.text.starts_with(u"複数行の"));
+}
+
 // The search goes a place at a time and keeps a few readings at each: a long line (as Python's
 // GBK garbles it), past the nodes the search drops as it goes, comes back whole.
 TEST(LossyLines, AreRebuiltWholeHoweverLong)
