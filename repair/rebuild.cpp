@@ -240,8 +240,8 @@ private:
     // The `most` likeliest characters, each of those read before the less likely: a partial
     // reading is taken on in order of the least its character could cost. Those that leave the
     // line no way on are dropped, as the few that do would otherwise be crowded out. Where the
-    // model knows too few to fill them, those it does not know follow as they were found: kana
-    // read as Big5 has no reading otherwise.
+    // model knows none that leads on, enough of those it does not know for the beam, as they were
+    // found: kana read as Big5 has no reading otherwise, and none of them is likelier.
     void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings, std::size_t most) const
     {
         readings.clear();
@@ -271,15 +271,18 @@ private:
                 const float least = complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
                                              : Likelihood::Of().Least(longer);
                 if (least >= static_cast<float>(kUnknownCost)) {
-                    unknown.push_back(longer);
+                    if (readings.empty())
+                        unknown.push_back(longer);
                     return;
                 }
                 open.push_back({least, order++, longer});
                 std::ranges::push_heap(open, later);
             });
         }
-        for (Reading& reading : unknown)
-            ExtendReadingOn(reading, readings, most, readsOn);
+        if (readings.empty()) {
+            for (Reading& reading : unknown)
+                ExtendReadingOn(reading, readings, std::min(most, kBeam), readsOn);
+        }
     }
 
     // In byte order, `most` of them at most, those the line may be read on from.
@@ -569,8 +572,9 @@ private:
     {
         std::u32string text;
         Before(node.parent, text);
+        text.push_back(node.reading.c);
         std::u16string utf16;
-        for (const char32_t c : text + node.reading.c)
+        for (const char32_t c : text)
             utf16 += codepage::Utf16(c);
         return ScoreOf(utf16).Total();
     }

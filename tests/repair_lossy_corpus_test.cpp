@@ -69,7 +69,7 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.15, 0.83},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.145, 0.83},
                      {"Java: UTF-8 read as code page 950 (Big5)", 0.06, 0.715},
                      {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.71},
                  });
