@@ -214,16 +214,19 @@ private:
         return true;
     }
 
-    // In byte order, `most` of them at most.
-    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most) const
+    // In byte order, `most` of them at most; where `readsOn` is given, those the line may be read
+    // on from alone, as it remembers them.
+    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most,
+                std::unordered_map<std::uint64_t, bool>* readsOn = nullptr) const
     {
         if (readings.size() >= most)
             return;
         if (Complete(reading)) {
-            readings.push_back(reading);
+            if (!readsOn || ReadsOnMemo(reading.to, *readsOn))
+                readings.push_back(reading);
             return;
         }
-        Longer(reading, [&](Reading& longer) { Extend(longer, readings, most); });
+        Longer(reading, [&](Reading& longer) { Extend(longer, readings, most, readsOn); });
     }
 
     // Whether the line may be read on from `at`: it ends there, or a character may follow.
@@ -281,22 +284,8 @@ private:
         }
         if (readings.empty()) {
             for (Reading& reading : unknown)
-                ExtendReadingOn(reading, readings, std::min(most, kBeam), readsOn);
+                Extend(reading, readings, std::min(most, kBeam), &readsOn);
         }
-    }
-
-    // In byte order, `most` of them at most, those the line may be read on from.
-    void ExtendReadingOn(Reading& reading, std::vector<Reading>& readings, std::size_t most,
-                         std::unordered_map<std::uint64_t, bool>& readsOn) const
-    {
-        if (readings.size() >= most)
-            return;
-        if (Complete(reading)) {
-            if (ReadsOnMemo(reading.to, readsOn))
-                readings.push_back(reading);
-            return;
-        }
-        Longer(reading, [&](Reading& longer) { ExtendReadingOn(longer, readings, most, readsOn); });
     }
 
     bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const
@@ -396,17 +385,6 @@ Form FormOfText(std::u32string_view text)
     return balance > 0 ? Form::Simplified : balance < 0 ? Form::Traditional : Form::Either;
 }
 
-std::u32string Utf32(std::string_view utf8)
-{
-    std::u32string text;
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        const UChar32 c = codepage::NextCharacter(utf8.data(), i, length);
-        text.push_back(c < 0 ? kReplacement : static_cast<char32_t>(c));
-    }
-    return text;
-}
-
 // The characters of the runs of known bytes between the marks.
 std::u32string KnownText(const std::vector<int>& elements)
 {
@@ -417,10 +395,10 @@ std::u32string KnownText(const std::vector<int>& elements)
             run += static_cast<char>(element);
             continue;
         }
-        text += Utf32(run);
+        text += codepage::Utf32(run);
         run.clear();
     }
-    return text + Utf32(run);
+    return text + codepage::Utf32(run);
 }
 
 class Search {

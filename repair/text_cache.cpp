@@ -42,12 +42,7 @@ void TextCache::Fold()
 {
     if (pending_.empty())
         return;
-    std::u32string text;
-    const auto length = static_cast<int32_t>(pending_.size());
-    for (int32_t i = 0; i < length;) {
-        const UChar32 c = codepage::NextCharacter(pending_.data(), i, length);
-        text.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
+    const std::u32string text = codepage::Utf32(pending_);
     pending_.clear();
     Count(text);
 }

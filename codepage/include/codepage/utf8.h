@@ -38,6 +38,18 @@ inline UChar32 NextCharacter(const char* text, int32_t& i, int32_t length)
 }
 #pragma GCC diagnostic pop
 
+// The characters of `utf8`, U+FFFD for each sequence that forms none.
+inline std::u32string Utf32(std::string_view utf8)
+{
+    std::u32string text;
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        const UChar32 c = NextCharacter(utf8.data(), i, length);
+        text.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return text;
+}
+
 // Reads with `read(char*, size_t)`, which gives the number of bytes read, 0 at the end and -1 on
 // failure with errno set, and calls `each(char32_t, std::string_view utf8)` for each character in
 // order. Memory stays at one piece, whatever the input's length.
