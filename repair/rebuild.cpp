@@ -172,6 +172,17 @@ public:
         return false;
     }
 
+    // Whether the line may be read on from `at`, as `known` remembers it of the states asked.
+    bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const
+    {
+        const std::uint64_t key = (std::uint64_t{at.element} << 18) | (static_cast<std::uint64_t>(at.pairLead + 1) << 9) |
+                                  static_cast<std::uint64_t>(at.pending + 1);
+        const auto [found, added] = known.try_emplace(key, false);
+        if (added)
+            found->second = ReadsOn(at);
+        return found->second;
+    }
+
     // Whether the byte read next may be `next`, where the search stands at `to`.
     bool Accepts(const State& to, int next) const
     {
@@ -288,16 +299,6 @@ private:
         }
     }
 
-    bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const
-    {
-        const std::uint64_t key = (std::uint64_t{at.element} << 18) | (static_cast<std::uint64_t>(at.pairLead + 1) << 9) |
-                                  static_cast<std::uint64_t>(at.pending + 1);
-        const auto [found, added] = known.try_emplace(key, false);
-        if (added)
-            found->second = ReadsOn(at);
-        return found->second;
-    }
-
     // Each reading one byte longer than `reading`, in byte order.
     template <typename Then> void Longer(const Reading& reading, Then then) const
     {
@@ -412,6 +413,23 @@ public:
     // The best reading of the whole line, as its characters in order; nothing when none reads as it.
     std::vector<std::size_t> Best()
     {
+        std::vector<std::size_t> best = Walk();
+        if (!best.empty() || !fullWhereStopped_)
+            return best;
+        // Readings in byte order are not asked whether the line reads on from them, which would
+        // cost every line. Where they cost alike, as characters the model does not know do, the
+        // beam can fill with those that leave no way on (hangul read as Big5): a search that ended
+        // so, with more readings than it kept, is made again, keeping only readings that lead on.
+        onlyLeadingOn_ = true;
+        nodes_.assign(1, {});
+        costs_.assign(1, 0);
+        compactAt_ = kMostNodes;
+        return Walk();
+    }
+
+    // One search of the line.
+    std::vector<std::size_t> Walk()
+    {
         // A character reaches at most one element a byte past its place. These and the readings
         // are kept from search to search, so that their room is made once.
         thread_local std::array<std::vector<Candidate>, 5> places;
@@ -426,6 +444,8 @@ public:
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
             std::vector<Candidate>& here = places[place % places.size()];
             Keep(here, kept);
+            if (!kept.empty())
+                fullWhereStopped_ = kept.size() == kBeam && CostAlone(nodes_[kept.back()].reading.c) >= kUnknownCost;
             here.clear();
             if (place == elements_.size())
                 return Path(Cheapest(kept));
@@ -518,6 +538,9 @@ private:
     MadeReadings& made_ = RoomOfReadings();
     std::uint64_t madeBy_ = 0; // which search made what made_ holds: a later one makes it anew
     std::vector<Reading> unkept_; // room for the readings from a state past those kept
+    bool fullWhereStopped_ = false; // whether the last place the search kept readings at kept kBeam
+    bool onlyLeadingOn_ = false;
+    std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
 
     // Kept from search to search, so that their room is made once.
     static MadeReadings& RoomOfReadings()
@@ -610,6 +633,8 @@ private:
                     nodes_[*alike] = std::move(node);
                 continue;
             }
+            if (onlyLeadingOn_ && !readings_.ReadsOnMemo(node.reading.to, readsOn_))
+                continue;
             kept.push_back(nodes_.size());
             nodes_.push_back(std::move(node));
             costs_.push_back(candidate.cost);

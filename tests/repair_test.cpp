@@ -345,17 +345,31 @@ TEST(LossyLines, KeepAMarkForEachCharacterLostWhenNotGuessing)
     EXPECT_EQ(repair.lost[1].column, 4u);
 }
 
-// The model knows no kana, yet a line of them read as Big5 by Node is rebuilt, if not rightly:
-// where the characters it knows are too few to fill the readings of a place, the others follow.
+// The model knows no kana or hangul, yet lines of them read as Big5 by Node are rebuilt, if not
+// rightly: where the characters it knows are too few to fill the readings of a place, the others
+// follow; where those, all alike, filled the beam with readings that lead nowhere (hangul), the
+// search is made again with only readings that lead on.
 TEST(LossyLines, ReadAsBig5AreRebuiltWhereTheModelKnowsNoCharacter)
 {
-    Repairer repairer;
-    const LineRepair repair =
-        repairer.Repair(u"\u92B4\uF2EA\uE7AA\u92B5\uF5F8\uEF04\uFFFD\uF2E7\uFFFD\uFFFD\u624E\uFFFD");
-    EXPECT_EQ(ChainName(repair.chosen.chain), ChainName({{Codec::Utf8, Codec::Big5}}));
-    EXPECT_TRUE(repair.lost.empty());
-    EXPECT_EQ(repair.chosen.text.size(), std::u16string_view(u"複数行の切りつめ").size());
-    EXPECT_TRUE(repair.chosen.text.starts_with(u"複数行の"));
+    const struct {
+        const char* name;
+        std::u16string_view garbled;
+        std::u16string_view text;
+        std::u16string_view rebuiltAs; // what the rebuilt line starts with
+    } rows[]{
+        {"Kana", u"\u92B4\uF2EA\uE7AA\u92B5\uF5F8\uEF04\uFFFD\uF2E7\uFFFD\uFFFD\u624E\uFFFD", u"複数行の切りつめ",
+         u"複数行の"},
+        {"Hangul", u"merge_delete \uFFFD\u79D1\uEAB4\u8C92\uFFFD:", u"merge_delete 사용법:", u"merge_delete "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Repairer repairer;
+        const LineRepair repair = repairer.Repair(row.garbled);
+        EXPECT_EQ(ChainName(repair.chosen.chain), ChainName({{Codec::Utf8, Codec::Big5}}));
+        EXPECT_TRUE(repair.lost.empty());
+        EXPECT_EQ(repair.chosen.text.size(), row.text.size());
+        EXPECT_TRUE(repair.chosen.text.starts_with(row.rebuiltAs));
+    }
 }
 
 // The search goes a place at a time and keeps a few readings at each: a long line (as Python's
