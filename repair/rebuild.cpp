@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <span>
-#include <unordered_map>
 
 #include <unicode/utf16.h>
 
@@ -182,11 +182,52 @@ private:
     const DecoderReader& reader_;
     const std::vector<int>& elements_;
     Form form_;
-    // A partial reading or a whole one, the least its character could cost.
-    struct Open {
-        float least;
-        std::size_t order; // among the equally likely, the one found first goes first
-        Reading reading;
+    // A partial reading or a whole one, as the order it is taken on in: the least its character
+    // could cost above, and below, among the equally likely, when it was found (the first first),
+    // which is also its place among those found. Thousands are found a place, most never taken
+    // on, so the heap moves these and not the readings.
+    using Open = std::uint64_t;
+    static Open OpenOf(float least, std::size_t found)
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(least);
+        const std::uint32_t ordered = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+        return (Open{ordered} << 32) | static_cast<std::uint32_t>(found);
+    }
+    static std::size_t FoundOf(Open open) { return static_cast<std::uint32_t>(open); }
+
+    // Whether the line may be read on from each state that readings from one place reach, found
+    // once each: those of the next few elements, with nothing, one lead or one byte pending.
+    class WaysOn {
+    public:
+        void Clear(std::size_t from)
+        {
+            from_ = from;
+            if (++stamp_ == 0) {
+                std::ranges::fill(stamps_, 0);
+                stamp_ = 1;
+            }
+        }
+
+        // Where the answer for `at` is held; nullptr where `at` is past those held.
+        std::pair<std::uint32_t*, bool*> At(const State& at)
+        {
+            const std::size_t ahead = at.element - from_;
+            if (at.element < from_ || ahead >= kAhead)
+                return {nullptr, nullptr};
+            const std::size_t i = ahead * kStates + static_cast<std::size_t>(at.pairLead != kNoByte ? 1 + at.pairLead
+                                                                              : at.pending != kNoByte ? 257 + at.pending
+                                                                                                       : 0);
+            return {&stamps_[i], &ways_[i]};
+        }
+        std::uint32_t Stamp() const { return stamp_; }
+
+    private:
+        static constexpr std::size_t kAhead = 5; // a character reads at most four elements on
+        static constexpr std::size_t kStates = 1 + 2 * 256;
+        std::size_t from_ = 0;
+        std::uint32_t stamp_ = 0;
+        std::array<std::uint32_t, kAhead * kStates> stamps_{};
+        std::array<bool, kAhead * kStates> ways_{};
     };
 
     static bool Fits(const Reading& reading, int byte)
@@ -216,8 +257,7 @@ private:
 
     // In byte order, `most` of them at most; where `readsOn` is given, those the line may be read
     // on from alone, as it remembers them.
-    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most,
-                std::unordered_map<std::uint64_t, bool>* readsOn = nullptr) const
+    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most, WaysOn* readsOn = nullptr) const
     {
         if (readings.size() >= most)
             return;
@@ -248,20 +288,20 @@ private:
     void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings, std::size_t most) const
     {
         readings.clear();
-        const auto later = [](const Open& one, const Open& other) {
-            return one.least != other.least ? one.least > other.least : one.order > other.order;
-        };
+        const auto later = std::greater<Open>();
+        const Likelihood& likelihood = Likelihood::Of();
         // Kept from line to line, so that their room is made once.
         thread_local std::vector<Open> open;
-        thread_local std::unordered_map<std::uint64_t, bool> readsOn;
+        thread_local std::vector<Reading> found;
+        thread_local WaysOn readsOn;
         thread_local std::vector<Reading> unknown;
-        open.assign(1, {0, 0, start});
-        readsOn.clear();
+        found.assign(1, start);
+        open.assign(1, OpenOf(0, 0));
+        readsOn.Clear(start.to.element);
         unknown.clear();
-        std::size_t order = 1;
         while (!open.empty() && readings.size() < most) {
             std::ranges::pop_heap(open, later);
-            Reading reading = open.back().reading;
+            Reading reading = found[FoundOf(open.back())];
             open.pop_back();
             if (Complete(reading)) {
                 readings.push_back(reading);
@@ -271,14 +311,15 @@ private:
                 const bool complete = Complete(longer);
                 if (complete && !ReadsOnMemo(longer.to, readsOn))
                     return;
-                const float least = complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
-                                             : Likelihood::Of().Least(longer);
+                const float least = complete ? likelihood.Alone(longer.c) + InOtherForm(longer.c, form_)
+                                             : likelihood.Least(longer);
                 if (least >= static_cast<float>(kUnknownCost)) {
                     if (readings.empty())
                         unknown.push_back(longer);
                     return;
                 }
-                open.push_back({least, order++, longer});
+                open.push_back(OpenOf(least, found.size()));
+                found.push_back(longer);
                 std::ranges::push_heap(open, later);
             });
         }
@@ -288,14 +329,16 @@ private:
         }
     }
 
-    bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const
+    bool ReadsOnMemo(const State& at, WaysOn& known) const
     {
-        const std::uint64_t key = (std::uint64_t{at.element} << 18) | (static_cast<std::uint64_t>(at.pairLead + 1) << 9) |
-                                  static_cast<std::uint64_t>(at.pending + 1);
-        const auto [found, added] = known.try_emplace(key, false);
-        if (added)
-            found->second = ReadsOn(at);
-        return found->second;
+        const auto [stamp, way] = known.At(at);
+        if (!stamp)
+            return ReadsOn(at);
+        if (*stamp != known.Stamp()) {
+            *stamp = known.Stamp();
+            *way = ReadsOn(at);
+        }
+        return *way;
     }
 
     // Each reading one byte longer than `reading`, in byte order.
