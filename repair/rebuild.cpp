@@ -113,6 +113,13 @@ public:
 
     float Alone(char32_t c) const { return static_cast<float>(CostAlone(c)); }
 
+    // How likely a character is alone with what its form costs more in a text of the form `text`:
+    // the order the readings of a place are taken in, asked of tens of thousands of them a place.
+    float AloneIn(char32_t c, Form text) const
+    {
+        return c < kPlane ? aloneIn_[FormIndex(text)][c] : Alone(c) + InOtherForm(c, text);
+    }
+
     // The least that a character read on from the bytes of `reading`, not all of them yet, costs.
     float Least(const Reading& reading) const
     {
@@ -129,12 +136,25 @@ public:
 private:
     static constexpr unsigned kRunBits = 6;
     static constexpr char32_t kEnd = 0x110000;
+    static constexpr char32_t kPlane = 0x10000;
     std::array<std::vector<float>, 3> least_;
+    std::array<std::vector<float>, 3> aloneIn_; // of the Basic Multilingual Plane, in each form of text
+
+    static std::size_t FormIndex(Form form) { return static_cast<std::size_t>(static_cast<int>(form) + 1); }
 
     Likelihood()
     {
+        const std::u32string known = KnownCharacters();
+        for (const Form text : {Form::Traditional, Form::Either, Form::Simplified}) {
+            std::vector<float>& alone = aloneIn_[FormIndex(text)];
+            alone.assign(kPlane, static_cast<float>(kUnknownCost));
+            for (const char32_t c : known) {
+                if (c < kPlane)
+                    alone[c] = Alone(c) + InOtherForm(c, text);
+            }
+        }
         least_[0].assign((kEnd >> kRunBits) + 1, static_cast<float>(kUnknownCost));
-        for (const char32_t c : KnownCharacters()) {
+        for (const char32_t c : known) {
             float& run = least_[0][c >> kRunBits];
             run = std::min(run, Alone(c));
         }
@@ -311,7 +331,7 @@ private:
                 const bool complete = Complete(longer);
                 if (complete && !ReadsOnMemo(longer.to, readsOn))
                     return;
-                const float least = complete ? likelihood.Alone(longer.c) + InOtherForm(longer.c, form_)
+                const float least = complete ? likelihood.AloneIn(longer.c, form_)
                                              : likelihood.Least(longer);
                 if (least >= static_cast<float>(kUnknownCost)) {
                     if (readings.empty())
