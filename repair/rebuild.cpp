@@ -48,28 +48,42 @@ constexpr std::size_t kContext = 64;
 constexpr std::size_t kMostNodes = 1 << 16;
 constexpr std::size_t kNoNode = std::numeric_limits<std::size_t>::max();
 
-bool IsContinuation(int byte) { return byte >= 0x80 && byte < 0xC0; }
-bool IsLead(int byte) { return byte >= 0xC2 && byte <= 0xF4; }
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 std::size_t LengthOf(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
-// Whether `byte` may stand at `index` (from 1) of the UTF-8 sequence that `lead` starts.
-bool FitsAfter(unsigned char lead, std::size_t index, int byte)
+// The bytes from 80 up that may stand next in a UTF-8 sequence, from `first` to before `end`.
+struct ByteRange {
+    int first;
+    int end;
+    bool Holds(int byte) const { return byte >= first && byte < end; }
+};
+constexpr ByteRange kLeads{0xC2, 0xF5};
+constexpr ByteRange kContinuations{0x80, 0xC0};
+
+// Those at `index` (from 1) of the sequence that `lead` starts.
+ByteRange RangeAfter(unsigned char lead, std::size_t index)
 {
     if (index > 1)
-        return IsContinuation(byte);
+        return kContinuations;
     switch (lead) {
     case 0xE0:
-        return byte >= 0xA0 && byte < 0xC0;
+        return {0xA0, 0xC0};
     case 0xED:
-        return byte >= 0x80 && byte < 0xA0;
+        return {0x80, 0xA0};
     case 0xF0:
-        return byte >= 0x90 && byte < 0xC0;
+        return {0x90, 0xC0};
     case 0xF4:
-        return byte >= 0x80 && byte < 0x90;
+        return {0x80, 0x90};
     default:
-        return IsContinuation(byte);
+        return kContinuations;
     }
+}
+
+// Of bytes in ascending order, those within `range`.
+std::span<const unsigned char> Within(const std::vector<unsigned char>& bytes, ByteRange range)
+{
+    const auto first = std::ranges::lower_bound(bytes, range.first);
+    return {first, std::lower_bound(first, bytes.end(), range.end)};
 }
 
 // Where the search stands between two characters of the line.
@@ -250,10 +264,15 @@ private:
         std::array<bool, kAhead * kStates> ways_{};
     };
 
+    // The bytes from 80 up that may be read next after `reading`.
+    static ByteRange Next(const Reading& reading)
+    {
+        return reading.length == 0 ? kLeads : RangeAfter(Byte(reading.bytes[0]), reading.length);
+    }
+
     static bool Fits(const Reading& reading, int byte)
     {
-        return reading.length == 0 ? byte < 0x80 || IsLead(byte)
-                                   : FitsAfter(Byte(reading.bytes[0]), reading.length, byte);
+        return byte < 0x80 ? reading.length == 0 : Next(reading).Holds(byte);
     }
 
     // Whether the decoder loses `length` bytes at `first`, with `second` after it.
@@ -366,7 +385,7 @@ private:
     {
         const State at = reading.to;
         if (at.pairLead != kNoByte) {
-            for (const unsigned char trail : reader_.LostTrails(static_cast<unsigned char>(at.pairLead)))
+            for (const unsigned char trail : Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), Next(reading)))
                 Take(reading, {at.element, kNoByte, kNoByte}, trail, true, then);
             return;
         }
@@ -385,11 +404,13 @@ private:
             markNext ? reader_.AnyByte()
                      : reader_.LostBefore(next == elements_.size() ? std::nullopt
                                                                    : std::optional(static_cast<char>(elements_[next])));
-        for (const unsigned char byte : alone) {
-            if (Fits(reading, byte) && PendingHolds(at, byte))
+        // Only the bytes that may be read next are asked of: the lists are in ascending order.
+        const ByteRange fit = Next(reading);
+        for (const unsigned char byte : Within(alone, fit)) {
+            if (PendingHolds(at, byte))
                 Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, then);
         }
-        for (const unsigned char lead : reader_.PairLeads()) {
+        for (const unsigned char lead : Within(reader_.PairLeads(), fit)) {
             if (PendingHolds(at, lead))
                 Take(reading, {next, lead, kNoByte}, lead, true, then);
         }
