@@ -107,6 +107,18 @@ struct Reading {
     char32_t c = 0;
 };
 
+// The bits of the code point that the bytes of `reading` give, as far as they go: the readings
+// are made a byte at a time of only those UTF-8 lets follow, so their bytes are well-formed.
+char32_t BitsOf(const Reading& reading)
+{
+    const unsigned char lead = Byte(reading.bytes[0]);
+    const std::size_t length = LengthOf(lead);
+    char32_t bits = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < reading.length; ++i)
+        bits = (bits << 6) | (Byte(reading.bytes[i]) & 0x3F);
+    return bits;
+}
+
 // What a hanzi costs more for its form, in a text of the form `text`.
 float InOtherForm(char32_t c, Form text)
 {
@@ -139,12 +151,8 @@ public:
     {
         if (reading.length == 0)
             return 0;
-        const std::size_t length = LengthOf(Byte(reading.bytes[0]));
-        char32_t first = Byte(reading.bytes[0]) & (0x7F >> length);
-        for (std::size_t i = 1; i < reading.length; ++i)
-            first = (first << kRunBits) | (Byte(reading.bytes[i]) & 0x3F);
-        const std::size_t level = length - reading.length;
-        return least_[level - 1][first];
+        const std::size_t level = LengthOf(Byte(reading.bytes[0])) - reading.length;
+        return least_[level - 1][BitsOf(reading)];
     }
 
 private:
@@ -288,9 +296,7 @@ private:
     {
         if (reading.length == 0 || reading.length < LengthOf(Byte(reading.bytes[0])))
             return false;
-        int32_t i = 0;
-        reading.c = static_cast<char32_t>(
-            codepage::NextCharacter(reading.bytes.data(), i, static_cast<int32_t>(reading.length)));
+        reading.c = BitsOf(reading);
         return true;
     }
 
