@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <span>
-#include <unordered_map>
 
 #include <unicode/utf16.h>
 
@@ -48,28 +48,42 @@ constexpr std::size_t kContext = 64;
 constexpr std::size_t kMostNodes = 1 << 16;
 constexpr std::size_t kNoNode = std::numeric_limits<std::size_t>::max();
 
-bool IsContinuation(int byte) { return byte >= 0x80 && byte < 0xC0; }
-bool IsLead(int byte) { return byte >= 0xC2 && byte <= 0xF4; }
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 std::size_t LengthOf(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
-// Whether `byte` may stand at `index` (from 1) of the UTF-8 sequence that `lead` starts.
-bool FitsAfter(unsigned char lead, std::size_t index, int byte)
+// The bytes from 80 up that may stand next in a UTF-8 sequence, from `first` to before `end`.
+struct ByteRange {
+    int first;
+    int end;
+    bool Holds(int byte) const { return byte >= first && byte < end; }
+};
+constexpr ByteRange kLeads{0xC2, 0xF5};
+constexpr ByteRange kContinuations{0x80, 0xC0};
+
+// Those at `index` (from 1) of the sequence that `lead` starts.
+ByteRange RangeAfter(unsigned char lead, std::size_t index)
 {
     if (index > 1)
-        return IsContinuation(byte);
+        return kContinuations;
     switch (lead) {
     case 0xE0:
-        return byte >= 0xA0 && byte < 0xC0;
+        return {0xA0, 0xC0};
     case 0xED:
-        return byte >= 0x80 && byte < 0xA0;
+        return {0x80, 0xA0};
     case 0xF0:
-        return byte >= 0x90 && byte < 0xC0;
+        return {0x90, 0xC0};
     case 0xF4:
-        return byte >= 0x80 && byte < 0x90;
+        return {0x80, 0x90};
     default:
-        return IsContinuation(byte);
+        return kContinuations;
     }
+}
+
+// Of bytes in ascending order, those within `range`.
+std::span<const unsigned char> Within(const std::vector<unsigned char>& bytes, ByteRange range)
+{
+    const auto first = std::ranges::lower_bound(bytes, range.first);
+    return {first, std::lower_bound(first, bytes.end(), range.end)};
 }
 
 // Where the search stands between two characters of the line.
@@ -93,6 +107,18 @@ struct Reading {
     char32_t c = 0;
 };
 
+// The bits of the code point that the bytes of `reading` give, as far as they go: the readings
+// are made a byte at a time of only those UTF-8 lets follow, so their bytes are well-formed.
+char32_t BitsOf(const Reading& reading)
+{
+    const unsigned char lead = Byte(reading.bytes[0]);
+    const std::size_t length = LengthOf(lead);
+    char32_t bits = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < reading.length; ++i)
+        bits = (bits << 6) | (Byte(reading.bytes[i]) & 0x3F);
+    return bits;
+}
+
 // What a hanzi costs more for its form, in a text of the form `text`.
 float InOtherForm(char32_t c, Form text)
 {
@@ -113,28 +139,44 @@ public:
 
     float Alone(char32_t c) const { return static_cast<float>(CostAlone(c)); }
 
+    // How likely a character is alone with what its form costs more in a text of the form `text`:
+    // the order the readings of a place are taken in, asked of tens of thousands of them a place.
+    float AloneIn(char32_t c, Form text) const
+    {
+        return c < kPlane ? aloneIn_[FormIndex(text)][c] : Alone(c) + InOtherForm(c, text);
+    }
+
     // The least that a character read on from the bytes of `reading`, not all of them yet, costs.
     float Least(const Reading& reading) const
     {
         if (reading.length == 0)
             return 0;
-        const std::size_t length = LengthOf(Byte(reading.bytes[0]));
-        char32_t first = Byte(reading.bytes[0]) & (0x7F >> length);
-        for (std::size_t i = 1; i < reading.length; ++i)
-            first = (first << kRunBits) | (Byte(reading.bytes[i]) & 0x3F);
-        const std::size_t level = length - reading.length;
-        return least_[level - 1][first];
+        const std::size_t level = LengthOf(Byte(reading.bytes[0])) - reading.length;
+        return least_[level - 1][BitsOf(reading)];
     }
 
 private:
     static constexpr unsigned kRunBits = 6;
     static constexpr char32_t kEnd = 0x110000;
+    static constexpr char32_t kPlane = 0x10000;
     std::array<std::vector<float>, 3> least_;
+    std::array<std::vector<float>, 3> aloneIn_; // of the Basic Multilingual Plane, in each form of text
+
+    static std::size_t FormIndex(Form form) { return static_cast<std::size_t>(static_cast<int>(form) + 1); }
 
     Likelihood()
     {
+        const std::u32string known = KnownCharacters();
+        for (const Form text : {Form::Traditional, Form::Either, Form::Simplified}) {
+            std::vector<float>& alone = aloneIn_[FormIndex(text)];
+            alone.assign(kPlane, static_cast<float>(kUnknownCost));
+            for (const char32_t c : known) {
+                if (c < kPlane)
+                    alone[c] = Alone(c) + InOtherForm(c, text);
+            }
+        }
         least_[0].assign((kEnd >> kRunBits) + 1, static_cast<float>(kUnknownCost));
-        for (const char32_t c : KnownCharacters()) {
+        for (const char32_t c : known) {
             float& run = least_[0][c >> kRunBits];
             run = std::min(run, Alone(c));
         }
@@ -172,15 +214,15 @@ public:
         return false;
     }
 
-    // Whether the line may be read on from `at`, as `known` remembers it of the states asked.
-    bool ReadsOnMemo(const State& at, std::unordered_map<std::uint64_t, bool>& known) const
+    // Whether the line may be read on from `at`: it ends there, or a character may follow.
+    bool ReadsOn(const State& at) const
     {
-        const std::uint64_t key = (std::uint64_t{at.element} << 18) | (static_cast<std::uint64_t>(at.pairLead + 1) << 9) |
-                                  static_cast<std::uint64_t>(at.pending + 1);
-        const auto [found, added] = known.try_emplace(key, false);
-        if (added)
-            found->second = ReadsOn(at);
-        return found->second;
+        if (at.element == elements_.size() && at.pairLead == kNoByte)
+            return true;
+        std::vector<Reading> one;
+        Reading reading{.to = at};
+        Extend(reading, one, 1);
+        return !one.empty();
     }
 
     // Whether the byte read next may be `next`, where the search stands at `to`.
@@ -193,17 +235,63 @@ private:
     const DecoderReader& reader_;
     const std::vector<int>& elements_;
     Form form_;
-    // A partial reading or a whole one, the least its character could cost.
-    struct Open {
-        float least;
-        std::size_t order; // among the equally likely, the one found first goes first
-        Reading reading;
+    // A partial reading or a whole one, as the order it is taken on in: the least its character
+    // could cost above, and below, among the equally likely, when it was found (the first first),
+    // which is also its place among those found. Thousands are found a place, most never taken
+    // on, so the heap moves these and not the readings.
+    using Open = std::uint64_t;
+    static Open OpenOf(float least, std::size_t found)
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(least);
+        const std::uint32_t ordered = (bits & 0x80000000U) != 0 ? ~bits : bits | 0x80000000U;
+        return (Open{ordered} << 32) | static_cast<std::uint32_t>(found);
+    }
+    static std::size_t FoundOf(Open open) { return static_cast<std::uint32_t>(open); }
+
+    // Whether the line may be read on from each state that readings from one place reach, found
+    // once each: those of the next few elements, with nothing, one lead or one byte pending.
+    class WaysOn {
+    public:
+        void Clear(std::size_t from)
+        {
+            from_ = from;
+            if (++stamp_ == 0) {
+                std::ranges::fill(stamps_, 0);
+                stamp_ = 1;
+            }
+        }
+
+        // Where the answer for `at` is held; nullptr where `at` is past those held.
+        std::pair<std::uint32_t*, bool*> At(const State& at)
+        {
+            const std::size_t ahead = at.element - from_;
+            if (at.element < from_ || ahead >= kAhead)
+                return {nullptr, nullptr};
+            const std::size_t i = ahead * kStates + static_cast<std::size_t>(at.pairLead != kNoByte ? 1 + at.pairLead
+                                                                              : at.pending != kNoByte ? 257 + at.pending
+                                                                                                       : 0);
+            return {&stamps_[i], &ways_[i]};
+        }
+        std::uint32_t Stamp() const { return stamp_; }
+
+    private:
+        static constexpr std::size_t kAhead = 5; // a character reads at most four elements on
+        static constexpr std::size_t kStates = 1 + 2 * 256;
+        std::size_t from_ = 0;
+        std::uint32_t stamp_ = 0;
+        std::array<std::uint32_t, kAhead * kStates> stamps_{};
+        std::array<bool, kAhead * kStates> ways_{};
     };
+
+    // The bytes from 80 up that may be read next after `reading`.
+    static ByteRange Next(const Reading& reading)
+    {
+        return reading.length == 0 ? kLeads : RangeAfter(Byte(reading.bytes[0]), reading.length);
+    }
 
     static bool Fits(const Reading& reading, int byte)
     {
-        return reading.length == 0 ? byte < 0x80 || IsLead(byte)
-                                   : FitsAfter(Byte(reading.bytes[0]), reading.length, byte);
+        return byte < 0x80 ? reading.length == 0 : Next(reading).Holds(byte);
     }
 
     // Whether the decoder loses `length` bytes at `first`, with `second` after it.
@@ -219,16 +307,13 @@ private:
     {
         if (reading.length == 0 || reading.length < LengthOf(Byte(reading.bytes[0])))
             return false;
-        int32_t i = 0;
-        reading.c = static_cast<char32_t>(
-            codepage::NextCharacter(reading.bytes.data(), i, static_cast<int32_t>(reading.length)));
+        reading.c = BitsOf(reading);
         return true;
     }
 
     // In byte order, `most` of them at most; where `readsOn` is given, those the line may be read
     // on from alone, as it remembers them.
-    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most,
-                std::unordered_map<std::uint64_t, bool>* readsOn = nullptr) const
+    void Extend(Reading& reading, std::vector<Reading>& readings, std::size_t most, WaysOn* readsOn = nullptr) const
     {
         if (readings.size() >= most)
             return;
@@ -240,17 +325,6 @@ private:
         Longer(reading, [&](Reading& longer) { Extend(longer, readings, most, readsOn); });
     }
 
-    // Whether the line may be read on from `at`: it ends there, or a character may follow.
-    bool ReadsOn(const State& at) const
-    {
-        if (at.element == elements_.size() && at.pairLead == kNoByte)
-            return true;
-        std::vector<Reading> one;
-        Reading reading{.to = at};
-        Extend(reading, one, 1);
-        return !one.empty();
-    }
-
     // The `most` likeliest characters, each of those read before the less likely: a partial
     // reading is taken on in order of the least its character could cost. Those that leave the
     // line no way on are dropped, as the few that do would otherwise be crowded out. Where the
@@ -259,20 +333,20 @@ private:
     void ExtendLikelyFirst(const Reading& start, std::vector<Reading>& readings, std::size_t most) const
     {
         readings.clear();
-        const auto later = [](const Open& one, const Open& other) {
-            return one.least != other.least ? one.least > other.least : one.order > other.order;
-        };
+        const auto later = std::greater<Open>();
+        const Likelihood& likelihood = Likelihood::Of();
         // Kept from line to line, so that their room is made once.
         thread_local std::vector<Open> open;
-        thread_local std::unordered_map<std::uint64_t, bool> readsOn;
+        thread_local std::vector<Reading> found;
+        thread_local WaysOn readsOn;
         thread_local std::vector<Reading> unknown;
-        open.assign(1, {0, 0, start});
-        readsOn.clear();
+        found.assign(1, start);
+        open.assign(1, OpenOf(0, 0));
+        readsOn.Clear(start.to.element);
         unknown.clear();
-        std::size_t order = 1;
         while (!open.empty() && readings.size() < most) {
             std::ranges::pop_heap(open, later);
-            Reading reading = open.back().reading;
+            Reading reading = found[FoundOf(open.back())];
             open.pop_back();
             if (Complete(reading)) {
                 readings.push_back(reading);
@@ -282,14 +356,15 @@ private:
                 const bool complete = Complete(longer);
                 if (complete && !ReadsOnMemo(longer.to, readsOn))
                     return;
-                const float least = complete ? Likelihood::Of().Alone(longer.c) + InOtherForm(longer.c, form_)
-                                             : Likelihood::Of().Least(longer);
+                const float least = complete ? likelihood.AloneIn(longer.c, form_)
+                                             : likelihood.Least(longer);
                 if (least >= static_cast<float>(kUnknownCost)) {
                     if (readings.empty())
                         unknown.push_back(longer);
                     return;
                 }
-                open.push_back({least, order++, longer});
+                open.push_back(OpenOf(least, found.size()));
+                found.push_back(longer);
                 std::ranges::push_heap(open, later);
             });
         }
@@ -299,12 +374,24 @@ private:
         }
     }
 
+    bool ReadsOnMemo(const State& at, WaysOn& known) const
+    {
+        const auto [stamp, way] = known.At(at);
+        if (!stamp)
+            return ReadsOn(at);
+        if (*stamp != known.Stamp()) {
+            *stamp = known.Stamp();
+            *way = ReadsOn(at);
+        }
+        return *way;
+    }
+
     // Each reading one byte longer than `reading`, in byte order.
     template <typename Then> void Longer(const Reading& reading, Then then) const
     {
         const State at = reading.to;
         if (at.pairLead != kNoByte) {
-            for (const unsigned char trail : reader_.LostTrails(static_cast<unsigned char>(at.pairLead)))
+            for (const unsigned char trail : Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), Next(reading)))
                 Take(reading, {at.element, kNoByte, kNoByte}, trail, true, then);
             return;
         }
@@ -323,11 +410,13 @@ private:
             markNext ? reader_.AnyByte()
                      : reader_.LostBefore(next == elements_.size() ? std::nullopt
                                                                    : std::optional(static_cast<char>(elements_[next])));
-        for (const unsigned char byte : alone) {
-            if (Fits(reading, byte) && PendingHolds(at, byte))
+        // Only the bytes that may be read next are asked of: the lists are in ascending order.
+        const ByteRange fit = Next(reading);
+        for (const unsigned char byte : Within(alone, fit)) {
+            if (PendingHolds(at, byte))
                 Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, then);
         }
-        for (const unsigned char lead : reader_.PairLeads()) {
+        for (const unsigned char lead : Within(reader_.PairLeads(), fit)) {
             if (PendingHolds(at, lead))
                 Take(reading, {next, lead, kNoByte}, lead, true, then);
         }
@@ -542,6 +631,16 @@ private:
     bool onlyLeadingOn_ = false;
     std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
 
+    bool LeadsOn(const State& at)
+    {
+        const std::uint64_t key = (std::uint64_t{at.element} << 18) | (static_cast<std::uint64_t>(at.pairLead + 1) << 9) |
+                                  static_cast<std::uint64_t>(at.pending + 1);
+        const auto [found, added] = readsOn_.try_emplace(key, false);
+        if (added)
+            found->second = readings_.ReadsOn(at);
+        return found->second;
+    }
+
     // Kept from search to search, so that their room is made once.
     static MadeReadings& RoomOfReadings()
     {
@@ -633,7 +732,7 @@ private:
                     nodes_[*alike] = std::move(node);
                 continue;
             }
-            if (onlyLeadingOn_ && !readings_.ReadsOnMemo(node.reading.to, readsOn_))
+            if (onlyLeadingOn_ && !LeadsOn(node.reading.to))
                 continue;
             kept.push_back(nodes_.size());
             nodes_.push_back(std::move(node));

@@ -69,7 +69,8 @@ public:
     char16_t MarkOf(std::size_t length) const;
     // The bytes that read as the character; nothing when none do.
     std::optional<std::string_view> BytesOf(char32_t c) const;
-    // The bytes from 80 up that the program loses as one pair after the lead.
+    // The bytes from 80 up that the program loses as one pair after the lead. These lists of bytes
+    // are in ascending order, so that the search asks only of those a character may go on with.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
     // The leads that some of those follow.
     const std::vector<unsigned char>& PairLeads() const { return pairLeads_; }
