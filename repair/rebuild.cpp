@@ -113,6 +113,9 @@ public:
 
     float Alone(char32_t c) const { return static_cast<float>(CostAlone(c)); }
 
+    // Whether the model knows the character: one it does not costs kUnknownCost after any text.
+    bool Knows(char32_t c) const { return c < known_.size() && known_[c]; }
+
     // The least that a character read on from the bytes of `reading`, not all of them yet, costs.
     float Least(const Reading& reading) const
     {
@@ -130,6 +133,7 @@ private:
     static constexpr unsigned kRunBits = 6;
     static constexpr char32_t kEnd = 0x110000;
     std::array<std::vector<float>, 3> least_;
+    std::vector<bool> known_ = std::vector<bool>(kEnd);
 
     Likelihood()
     {
@@ -137,6 +141,7 @@ private:
         for (const char32_t c : KnownCharacters()) {
             float& run = least_[0][c >> kRunBits];
             run = std::min(run, Alone(c));
+            known_[c] = true;
         }
         for (std::size_t level = 1; level < least_.size(); ++level) {
             const std::vector<float>& shorter = least_[level - 1];
@@ -538,6 +543,10 @@ private:
 
     double Cost(const Reading& reading, const std::u32string& before) const
     {
+        // Most readings where a character lost two bytes are of characters the model does not
+        // know: spared the model's look-ups.
+        if (!Likelihood::Of().Knows(reading.c))
+            return kUnknownCost + InOtherForm(reading.c, form_);
         const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
         return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place, &cache_) +
                InOtherForm(reading.c, form_);
