@@ -96,8 +96,11 @@ struct Reading {
 // What a hanzi costs more for its form, in a text of the form `text`.
 float InOtherForm(char32_t c, Form text)
 {
+    // A text of either form is asked of thousands of readings a place: spared the look-up.
+    if (text == Form::Either)
+        return 0;
     const Form of = FormOf(c);
-    return of != Form::Either && text != Form::Either && of != text ? static_cast<float>(kOtherForm) : 0;
+    return of != Form::Either && of != text ? static_cast<float>(kOtherForm) : 0;
 }
 
 // How likely a character is alone, and the least of that over each run of code points that the
