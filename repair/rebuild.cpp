@@ -122,8 +122,11 @@ char32_t BitsOf(const Reading& reading)
 // What a hanzi costs more for its form, in a text of the form `text`.
 float InOtherForm(char32_t c, Form text)
 {
+    // A text of either form is asked of thousands of readings a place: spared the look-up.
+    if (text == Form::Either)
+        return 0;
     const Form of = FormOf(c);
-    return of != Form::Either && text != Form::Either && of != text ? static_cast<float>(kOtherForm) : 0;
+    return of != Form::Either && of != text ? static_cast<float>(kOtherForm) : 0;
 }
 
 // How likely a character is alone, and the least of that over each run of code points that the
@@ -146,6 +149,9 @@ public:
         return c < kPlane ? aloneIn_[FormIndex(text)][c] : Alone(c) + InOtherForm(c, text);
     }
 
+    // Whether the model knows the character: one it does not costs kUnknownCost after any text.
+    bool Knows(char32_t c) const { return c < known_.size() && known_[c]; }
+
     // The least that a character read on from the bytes of `reading`, not all of them yet, costs.
     float Least(const Reading& reading) const
     {
@@ -161,6 +167,7 @@ private:
     static constexpr char32_t kPlane = 0x10000;
     std::array<std::vector<float>, 3> least_;
     std::array<std::vector<float>, 3> aloneIn_; // of the Basic Multilingual Plane, in each form of text
+    std::vector<bool> known_ = std::vector<bool>(kEnd);
 
     static std::size_t FormIndex(Form form) { return static_cast<std::size_t>(static_cast<int>(form) + 1); }
 
@@ -179,6 +186,7 @@ private:
         for (const char32_t c : known) {
             float& run = least_[0][c >> kRunBits];
             run = std::min(run, Alone(c));
+            known_[c] = true;
         }
         for (std::size_t level = 1; level < least_.size(); ++level) {
             const std::vector<float>& shorter = least_[level - 1];
@@ -534,7 +542,7 @@ public:
             std::vector<Candidate>& here = places[place % places.size()];
             Keep(here, kept);
             if (!kept.empty())
-                fullWhereStopped_ = kept.size() == kBeam && CostAlone(nodes_[kept.back()].reading.c) >= kUnknownCost;
+                fullWhereStopped_ = kept.size() == kBeam && !Likelihood::Of().Knows(nodes_[kept.back()].reading.c);
             here.clear();
             if (place == elements_.size())
                 return Path(Cheapest(kept));
@@ -660,6 +668,10 @@ private:
 
     double Cost(const Reading& reading, const std::u32string& before) const
     {
+        // Most readings where a character lost two bytes are of characters the model does not
+        // know: spared the model's look-ups.
+        if (!Likelihood::Of().Knows(reading.c))
+            return kUnknownCost + InOtherForm(reading.c, form_);
         const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
         return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place, &cache_) +
                InOtherForm(reading.c, form_);

@@ -9,6 +9,7 @@
 
 #include "codepage/codepage.h"
 #include "codepage/converter.h"
+#include "codepage/utf8.h"
 #include "repair/repair.h"
 #include "repair/scorer.h"
 #include "repair/text_model.h"
@@ -497,6 +498,30 @@ TEST(MeanCost, RealTextCostsLessThanItsReadingInAnotherEncoding)
     }
     // A hanzi its context makes very unlikely (the counts know 为什么, not 為什麼) is still judged.
     EXPECT_NE(MeanCost(u"“為什麼會這樣？”"), std::nullopt);
+}
+
+// The rebuilding weighs a character outside KnownCharacters at kUnknownCost without asking the
+// model, as most of the readings of a character that lost two bytes are such: none of them may
+// cost otherwise, after whatever text and wherever in the line.
+TEST(KnownCharacters, HoldEveryCharacterTheModelWeighs)
+{
+    constexpr char32_t kEnd = 0x110000;
+    std::vector<bool> known(kEnd);
+    for (const char32_t c : KnownCharacters())
+        known[c] = true;
+    for (const std::u32string before : {U"", U"下载", U"（%s", U"ab"}) {
+        std::string text;
+        for (const char32_t c : before)
+            text += codepage::Utf8(c);
+        SCOPED_TRACE(text);
+        std::u32string weighed;
+        for (char32_t c = 0; c < kEnd; ++c) {
+            const Place place{.first = before.empty(), .last = c % 2 == 0};
+            if (!known[c] && CostAfter(before.empty() ? 0 : before.back(), c, before, place) != kUnknownCost)
+                weighed.push_back(c);
+        }
+        EXPECT_EQ(weighed, U"");
+    }
 }
 
 } // namespace
