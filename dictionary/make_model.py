@@ -75,10 +75,6 @@ OPENCC_CONFIG = "s2twp.json"
 # places, bodies and things, and verbs as nouns (下载, 安装). Numerals are not among them: a
 # numeral before a number is rare, and with them 为 %d was read as 一 %d.
 NAME_PARTS = ("n", "nr", "nrfg", "nrt", "ns", "nt", "nz", "vn")
-# The parts of speech a line seldom ends with: a message ends with a noun, a verb or an adjective,
-# seldom with a preposition, a conjunction, a pronoun, an adverb, 的, a numeral or a measure word,
-# which lead on to the word after them.
-LEADING_PARTS = ("p", "c", "r", "rr", "rz", "d", "uj", "ud", "m", "q", "mq")
 # How often the model's chain of states is walked to find how often each state is in text.
 STATIONARY_ROUNDS = 200
 # The costs by parts of speech are kept within this many bits either way: jieba's model is of
@@ -279,27 +275,11 @@ class Parts:
             return None
         return self.name_share(self.followers(normalized(ending))) / self.name_share(self.starts)
 
-    def before_line_end(self, c):
-        """How much likelier than after any word the end of a line is after a word `c` ends, by
-        the share of those words not of a part that leads on; nothing where the model never ends a
-        word with `c`."""
-        ending = normalized_or_none({state: p * self.emit(state, c) for state, p in self.ends.items()})
-        if ending is None:
-            return None
-        return self.ending_share(ending) / self.ending_share(normalized(self.ends))
-
-    def ending_share(self, states):
-        return sum(p for state, p in states.items() if state[1] not in LEADING_PARTS)
-
     def after_ascii(self, c):
         """How much likelier than after any word `c` starts a word after one of ASCII's parts."""
         anywhere = sum(p * self.emit(state, c) for state, p in self.starts.items())
         there = sum(p * self.emit(state, c) for state, p in self.past_ascii.items())
         return there / anywhere if anywhere > 0 and there > 0 else None
-
-
-def normalized_or_none(shares):
-    return normalized(shares) if sum(shares.values()) > 0 else None
 
 
 def normalized(shares):
@@ -364,7 +344,6 @@ def write(path, rows, alone, parts):
         write_array(out, "std::uint16_t", "kHanziCosts", [fine_steps(alone(c)) for c in hanzi])
         write_array(out, "std::int8_t", "kBeforeAscii", [steps_by_parts(parts.before_ascii(c)) for c in hanzi])
         write_array(out, "std::int8_t", "kAfterAscii", [steps_by_parts(parts.after_ascii(c)) for c in hanzi])
-        write_array(out, "std::int8_t", "kBeforeLineEnd", [steps_by_parts(parts.before_line_end(c)) for c in hanzi])
         out.write("\n} // namespace quwei::dictionary::model\n")
 
 

@@ -126,8 +126,6 @@ double BeforeAsciiCost(char32_t c) { return CostOfHanzi(model::kBeforeAscii, c);
 
 double AfterAsciiCost(char32_t c) { return CostOfHanzi(model::kAfterAscii, c); }
 
-double BeforeLineEndCost(char32_t c) { return CostOfHanzi(model::kBeforeLineEnd, c); }
-
 double WordEndCost(std::u32string_view text)
 {
     const Context& context = ContextOf(text);

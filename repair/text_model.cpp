@@ -52,20 +52,6 @@ bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
 // clause or opens and closes an aside, as in 模式(_M).
 bool BesideName(char32_t c) { return IsAscii(c) && std::u32string_view(U"()[]{}:;,.!?").find(c) == std::u32string_view::npos; }
 
-// What the hanzi `c` costs more where the nearest hanzi before it that is written in one form
-// only is written in the other.
-double OtherFormThanBefore(char32_t c, std::u32string_view before)
-{
-    const Form form = FormOf(c);
-    if (form == Form::Either)
-        return 0;
-    for (auto it = before.rbegin(); it != before.rend(); ++it) {
-        if (const Form earlier = FormOf(*it); earlier != Form::Either)
-            return earlier == form ? 0 : kOtherFormInLine;
-    }
-    return 0;
-}
-
 // The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
 std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place,
                                 const TextCache* cache)
@@ -74,10 +60,8 @@ std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_vi
     // ASCII leads on to the next (%s 和 %s): at a line's end none follows, and 傳送給 shell。 ends
     // with its full stop.
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
-        return (cache ? cache->Mixed(previous, c, *hanzi) : *hanzi) +
-               (place.last ? dictionary::WordEndCost(before, c) + kLineEndAsWord * dictionary::BeforeLineEndCost(c) : 0) +
-               (BesideName(previous) && !place.last ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0) +
-               OtherFormThanBefore(c, before);
+        return (cache ? cache->Mixed(previous, c, *hanzi) : *hanzi) + (place.last ? dictionary::WordEndCost(before, c) : 0) +
+               (BesideName(previous) && !place.last ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0);
     const PunctuationRow* row = PunctuationOf(c);
     if (!row && !IsAscii(c))
         return std::nullopt;

@@ -33,10 +33,6 @@ double WordEndCost(std::u32string_view before, char32_t c);
 // others. Negative where likelier; 0 for a character the model does not know.
 double BeforeAsciiCost(char32_t c);
 double AfterAsciiCost(char32_t c);
-// What a line's ending with the hanzi `c` costs more, in bits, than its ending with any word: a
-// line seldom ends with a word of a part of speech that leads on to the next (在, 和, 这, 的).
-// Negative where likelier; 0 for a character the model does not know.
-double BeforeLineEndCost(char32_t c);
 
 // The cost of `c` with no hanzi known before it; nothing for a character the model does not know.
 std::optional<double> HanziCostAlone(char32_t c);
@@ -54,8 +50,8 @@ namespace model {
 // (kCosts, kNotKept for a node kept only as the start of longer strings), and for an inner node
 // the cost passed on to the shorter context when a hanzi after it is not kept (kPassedOn), both
 // in quarter bits. Of each hanzi, by its place in kHanzi: its cost with no context kept, in 256ths
-// of a bit (kHanziCosts), and BeforeAsciiCost, AfterAsciiCost and BeforeLineEndCost in quarter
-// bits (kBeforeAscii, kAfterAscii, kBeforeLineEnd).
+// of a bit (kHanziCosts), and BeforeAsciiCost and AfterAsciiCost in quarter bits (kBeforeAscii,
+// kAfterAscii).
 extern const std::uint8_t kNotKept;
 extern const std::uint32_t kHanziCount;
 extern const std::uint32_t kInnerCount;
@@ -70,7 +66,6 @@ extern const std::uint8_t kPassedOn[];
 extern const std::uint16_t kHanziCosts[];
 extern const std::int8_t kBeforeAscii[];
 extern const std::int8_t kAfterAscii[];
-extern const std::int8_t kBeforeLineEnd[];
 } // namespace model
 
 } // namespace quwei::dictionary

@@ -31,7 +31,7 @@ struct PunctuationRow {
 inline constexpr std::array<PunctuationRow, 24> kPunctuation{{
     {U'，', 4, 0, 12, 8, 0, "the comma: about one character in sixteen; it ends a clause, never a line"},
     {U'。', 5, 0, 12, 0, 1, "the full stop: one sentence in two or three clauses, and the end of most lines; ASCII follows it half as often as a hanzi"},
-    {U'、', 9, 0, 12, 10, -3, "the enumeration comma: lists within a clause, in messages mostly of names"},
+    {U'、', 8, 0, 12, 10, -3, "the enumeration comma: lists within a clause, in messages mostly of names; 9.2 and 9.5 bits of the catalogues' characters other than ASCII, where it had 7 and stood for hanzi that had lost bytes, and 9 took lists' commas from lines of GBK and Shift_JIS"},
     {U'：', 5, 0, 12, 2, -3, "the colon: in messages as common as the comma, before each value (ASCII follows it half the time), and at the end of a prompt, though fewer lines end with it than with a full stop"},
     {U'“', 8, 0, 0, 10, -4, "quotation marks open as often as they close; in messages mostly around a name or a value"},
     {U'”', 8, U'“', 12, 0, 0, "a quotation closes one opened"},
@@ -71,17 +71,11 @@ inline constexpr double kAsciiCost = 8;
 // are a few of many, while in messages nearly all ASCII is such a name. Two to four times take
 // more lines right than once; five, fewer again.
 inline constexpr double kAsciiAsWord = 3;
-// How much the parts of speech at a line's end weigh (dictionary::BeforeLineEndCost), in times
-// their bits.
-inline constexpr double kLineEndAsWord = 1;
 
 // A hanzi written in the other form than the rest of its line, simplified amid traditional or
 // the other way: a text is written in one form, and jieba's counts, given both forms, cannot
 // tell which.
 inline constexpr double kOtherForm = 10;
-// A hanzi written in the other form than the hanzi before it in the line that are written in one
-// form only: what tells the form where the bytes the line certainly holds are ASCII alone.
-inline constexpr double kOtherFormInLine = 10;
 
 // Which form a hanzi is written in only: GB 2312 holds the simplified, Big5 the traditional.
 enum class Form : std::int8_t { Traditional = -1, Either = 0, Simplified = 1 };
