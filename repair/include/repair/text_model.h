@@ -31,7 +31,7 @@ struct PunctuationRow {
 inline constexpr std::array<PunctuationRow, 24> kPunctuation{{
     {U'，', 4, 0, 12, 8, 0, "the comma: about one character in sixteen; it ends a clause, never a line"},
     {U'。', 5, 0, 12, 0, 1, "the full stop: one sentence in two or three clauses, and the end of most lines; ASCII follows it half as often as a hanzi"},
-    {U'、', 7, 0, 12, 10, -3, "the enumeration comma: lists within a clause, in messages mostly of names"},
+    {U'、', 8, 0, 12, 10, -3, "the enumeration comma: lists within a clause, in messages mostly of names; 9.2 and 9.5 bits of the catalogues' characters other than ASCII, where it had 7 and stood for hanzi that had lost bytes, and 9 took lists' commas from lines of GBK and Shift_JIS"},
     {U'：', 5, 0, 12, 2, -3, "the colon: in messages as common as the comma, before each value (ASCII follows it half the time), and at the end of a prompt, though fewer lines end with it than with a full stop"},
     {U'“', 8, 0, 0, 10, -4, "quotation marks open as often as they close; in messages mostly around a name or a value"},
     {U'”', 8, U'“', 12, 0, 0, "a quotation closes one opened"},
