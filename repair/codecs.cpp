@@ -38,11 +38,23 @@ std::u16string_view AsIcuReads(Codec codec, std::u16string_view text, std::u16st
 // GBK, Big5, Shift_JIS and EUC-KR read a byte or a pair of bytes a character, and ICU reads each
 // by a state of two: a byte alone that is no character starts a pair, which is a character or
 // not wherever it stands. So a text reads as its bytes and pairs read alone, and is unreadable
-// where one of them is. GB 18030 has sequences of four bytes, UTF-8 its own reading.
+// where one of them is. GB 18030 reads so too but for its sequences of four bytes (see
+// StartsFour), UTF-8 has its own reading.
 bool ReadsByPairs(Codec codec)
 {
-    return codec == Codec::Gbk || codec == Codec::Big5 || codec == Codec::ShiftJis || codec == Codec::EucKr;
+    return codec == Codec::Gbk || codec == Codec::Gb18030 || codec == Codec::Big5 || codec == Codec::ShiftJis ||
+           codec == Codec::EucKr;
 }
+
+// GB 18030's lead byte followed by a digit starts a sequence of four bytes.
+bool StartsFour(Codec codec, char second) { return codec == Codec::Gb18030 && second >= '0' && second <= '9'; }
+
+// Every codec but UTF-8 and GB 18030 writes a character of the BMP in one or two bytes of its own,
+// whatever stands beside it.
+bool WritesByCharacter(Codec codec) { return codec != Codec::Utf8 && codec != Codec::Gb18030; }
+
+constexpr std::uint32_t kUnwritable = 0xFFFFFFFF;
+constexpr std::uint32_t kNotWritten = 0xFFFFFFFE;
 
 constexpr char32_t kNotAsked = 0xFFFFFFFF;
 constexpr char32_t kUnreadable = 0xFFFFFFFE;
@@ -75,11 +87,49 @@ codepage::Converter& Codecs::Converter(Codec codec)
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
     // Most texts the search tries lack a character of most codecs: a look-up a character finds
-    // that sooner than ICU's conversion failing at it.
+    // that sooner than ICU's conversion failing at it, and writes the others.
     codepage::Converter& converter = Converter(codec);
-    if (!converter.MayEncode(text))
-        return std::nullopt;
-    return converter.Encode(text);
+    if (!WritesByCharacter(codec))
+        return converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
+    std::vector<std::uint32_t>& writings = writings_[static_cast<std::size_t>(codec)];
+    if (writings.empty())
+        writings.assign(0x10000, kNotWritten);
+    // Read through once before writing anything: most texts fail at their first characters.
+    std::size_t length = 0;
+    for (const char16_t unit : text) {
+        // A character beyond the BMP is left to ICU.
+        if (U16_IS_SURROGATE(unit))
+            return converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
+        std::uint32_t& writing = writings[unit];
+        if (writing == kNotWritten)
+            writing = Writing(converter, unit);
+        if (writing == kUnwritable)
+            return std::nullopt;
+        length += writing >> 16;
+    }
+    std::string bytes(length, '\0');
+    std::size_t at = 0;
+    for (const char16_t unit : text) {
+        // The bytes' count above them, the first byte first.
+        const std::uint32_t writing = writings[unit];
+        if (writing >> 16 == 2)
+            bytes[at++] = static_cast<char>(writing >> 8 & 0xFF);
+        if (writing >> 16 >= 1)
+            bytes[at++] = static_cast<char>(writing & 0xFF);
+    }
+    return bytes;
+}
+
+std::uint32_t Codecs::Writing(codepage::Converter& converter, char16_t unit)
+{
+    const std::u16string_view text(&unit, 1);
+    const std::optional<std::string> bytes = converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
+    if (!bytes || bytes->size() > 2)
+        return kUnwritable;
+    std::uint32_t writing = static_cast<std::uint32_t>(bytes->size()) << 16;
+    for (const char byte : *bytes)
+        writing = (writing & 0xFFFF0000) | ((writing & 0xFF) << 8) | static_cast<unsigned char>(byte);
+    return writing;
 }
 
 std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)
@@ -149,6 +199,8 @@ Codecs::Read Codecs::ReadByPairs(Codec codec, std::string_view bytes, std::u16st
         if (c == kUnreadable) {
             if (i + 1 == bytes.size())
                 return Read::Unreadable;
+            if (StartsFour(codec, bytes[i + 1]))
+                return Read::ByIcu;
             const std::size_t pair = std::size_t{byte} << 8 | static_cast<unsigned char>(bytes[i + 1]);
             c = readings.pairs[pair];
             if (c == kNotAsked)
