@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include "codepage/codepage.h"
@@ -53,6 +55,21 @@ bool StartsFour(Codec codec, char second) { return codec == Codec::Gb18030 && se
 // whatever stands beside it.
 bool WritesByCharacter(Codec codec) { return codec != Codec::Utf8 && codec != Codec::Gb18030; }
 
+// Strict UTF-8 writes alike in ICU's converter and its string function, which skips the
+// converter's set-up: a lone surrogate fails both.
+std::optional<std::string> WriteUtf8(std::u16string_view text)
+{
+    std::string bytes(3 * text.size(), '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(bytes.data(), static_cast<int32_t>(bytes.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
 constexpr std::uint32_t kUnwritable = 0xFFFFFFFF;
 constexpr std::uint32_t kNotWritten = 0xFFFFFFFE;
 
@@ -88,6 +105,8 @@ std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
     // Most texts the search tries lack a character of most codecs: a look-up a character finds
     // that sooner than ICU's conversion failing at it, and writes the others.
+    if (codec == Codec::Utf8 && text.size() <= INT32_MAX / 3)
+        return WriteUtf8(text);
     codepage::Converter& converter = Converter(codec);
     if (!WritesByCharacter(codec))
         return converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
@@ -171,10 +190,10 @@ std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes
     // Most bytes the search reads fail in most codecs, and ICU's conversion costs far more than
     // the look-up of each byte or pair.
     if (ReadsByPairs(codec)) {
-        std::u16string text;
-        const Read read = ReadByPairs(codec, bytes, text);
+        // Read into a buffer kept from call to call: one that fails allocates nothing.
+        const Read read = ReadByPairs(codec, bytes, read_);
         if (read != Read::ByIcu)
-            return read == Read::Text ? std::optional(std::move(text)) : std::nullopt;
+            return read == Read::Text ? std::optional(read_) : std::nullopt;
     }
     codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
     if (decoding.kind != codepage::Converter::Decoding::Kind::Text)

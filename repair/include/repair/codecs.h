@@ -56,6 +56,7 @@ private:
     static std::uint32_t Writing(codepage::Converter& converter, char16_t unit);
 
     std::array<ByteReadings, codepage::kEncodings.size()> readings_;
+    std::u16string read_; // what ReadByPairs last read
     // Of a codec that writes by character, each character's Writing, asked at the first meeting.
     std::array<std::vector<std::uint32_t>, codepage::kEncodings.size()> writings_;
     std::array<std::optional<codepage::Converter>, codepage::kEncodings.size()> converters_;
