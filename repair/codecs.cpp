@@ -51,10 +51,6 @@ bool ReadsByPairs(Codec codec)
 // GB 18030's lead byte followed by a digit starts a sequence of four bytes.
 bool StartsFour(Codec codec, char second) { return codec == Codec::Gb18030 && second >= '0' && second <= '9'; }
 
-// Every codec but UTF-8 and GB 18030 writes a character of the BMP in one or two bytes of its own,
-// whatever stands beside it.
-bool WritesByCharacter(Codec codec) { return codec != Codec::Utf8 && codec != Codec::Gb18030; }
-
 // Strict UTF-8 writes alike in ICU's converter and its string function, which skips the
 // converter's set-up: a lone surrogate fails both.
 std::optional<std::string> WriteUtf8(std::u16string_view text)
@@ -69,9 +65,6 @@ std::optional<std::string> WriteUtf8(std::u16string_view text)
     bytes.resize(static_cast<std::size_t>(length));
     return bytes;
 }
-
-constexpr std::uint32_t kUnwritable = 0xFFFFFFFF;
-constexpr std::uint32_t kNotWritten = 0xFFFFFFFE;
 
 constexpr char32_t kNotAsked = 0xFFFFFFFF;
 constexpr char32_t kUnreadable = 0xFFFFFFFE;
@@ -103,52 +96,14 @@ codepage::Converter& Codecs::Converter(Codec codec)
 
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
-    // Most texts the search tries lack a character of most codecs: a look-up a character finds
-    // that sooner than ICU's conversion failing at it, and writes the others.
     if (codec == Codec::Utf8 && text.size() <= INT32_MAX / 3)
         return WriteUtf8(text);
+    // Most texts the search tries lack a character of most codecs: a look-up a character finds
+    // that sooner than ICU's conversion failing at it.
     codepage::Converter& converter = Converter(codec);
-    if (!WritesByCharacter(codec))
-        return converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
-    std::vector<std::uint32_t>& writings = writings_[static_cast<std::size_t>(codec)];
-    if (writings.empty())
-        writings.assign(0x10000, kNotWritten);
-    // Read through once before writing anything: most texts fail at their first characters.
-    std::size_t length = 0;
-    for (const char16_t unit : text) {
-        // A character beyond the BMP is left to ICU.
-        if (U16_IS_SURROGATE(unit))
-            return converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
-        std::uint32_t& writing = writings[unit];
-        if (writing == kNotWritten)
-            writing = Writing(converter, unit);
-        if (writing == kUnwritable)
-            return std::nullopt;
-        length += writing >> 16;
-    }
-    std::string bytes(length, '\0');
-    std::size_t at = 0;
-    for (const char16_t unit : text) {
-        // The bytes' count above them, the first byte first.
-        const std::uint32_t writing = writings[unit];
-        if (writing >> 16 == 2)
-            bytes[at++] = static_cast<char>(writing >> 8 & 0xFF);
-        if (writing >> 16 >= 1)
-            bytes[at++] = static_cast<char>(writing & 0xFF);
-    }
-    return bytes;
-}
-
-std::uint32_t Codecs::Writing(codepage::Converter& converter, char16_t unit)
-{
-    const std::u16string_view text(&unit, 1);
-    const std::optional<std::string> bytes = converter.MayEncode(text) ? converter.Encode(text) : std::nullopt;
-    if (!bytes || bytes->size() > 2)
-        return kUnwritable;
-    std::uint32_t writing = static_cast<std::uint32_t>(bytes->size()) << 16;
-    for (const char byte : *bytes)
-        writing = (writing & 0xFFFF0000) | ((writing & 0xFF) << 8) | static_cast<unsigned char>(byte);
-    return writing;
+    if (!converter.MayEncode(text))
+        return std::nullopt;
+    return converter.Encode(text);
 }
 
 std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unicode/utf16.h>
 
 #include "codepage/codepage.h"
 #include "codepage/converter.h"
@@ -147,28 +146,25 @@ TEST(Codecs, ReadAsTheConverterDoes)
     }
 }
 
-// Codecs writes every codec but UTF-8 and GB 18030 from what ICU writes each character of the
-// BMP as alone: each text must come out as the converter writes it. Each codec's characters, in
-// order, alone and forty to a text, and each text with a character beyond the BMP after it.
-TEST(Codecs, WriteAsTheConverterDoes)
+// Codecs writes UTF-8 with ICU's string function rather than its converter: every character of
+// the BMP, lone surrogates too, must come out as the converter writes it, alone and forty to a
+// text, and each text with a character beyond the BMP after it.
+TEST(Codecs, WriteUtf8AsTheConverterDoes)
 {
     Codecs codecs;
-    for (const Codec codec : kCodecs) {
-        SCOPED_TRACE(codepage::NameOf(codec));
-        codepage::Converter converter(codec);
-        std::u16string written;
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const std::u16string one(1, static_cast<char16_t>(c));
-            const std::optional<std::string> alone = converter.Encode(one);
-            ASSERT_EQ(codecs.Encode(codec, one), alone) << static_cast<std::uint32_t>(c);
-            if (alone && !U16_IS_SURROGATE(c))
-                written += one;
-        }
-        for (std::size_t at = 0; at < written.size(); at += 40) {
-            const std::u16string text = written.substr(at, 40);
-            ASSERT_EQ(codecs.Encode(codec, text), converter.Encode(text)) << at;
-            ASSERT_EQ(codecs.Encode(codec, text + u"\U00020000"), converter.Encode(text + u"\U00020000")) << at;
-        }
+    codepage::Converter converter(Codec::Utf8);
+    std::u16string written;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const std::u16string one(1, static_cast<char16_t>(c));
+        const std::optional<std::string> alone = converter.Encode(one);
+        ASSERT_EQ(codecs.Encode(Codec::Utf8, one), alone) << static_cast<std::uint32_t>(c);
+        if (alone)
+            written += one;
+    }
+    for (std::size_t at = 0; at < written.size(); at += 40) {
+        const std::u16string text = written.substr(at, 40);
+        ASSERT_EQ(codecs.Encode(Codec::Utf8, text), converter.Encode(text)) << at;
+        ASSERT_EQ(codecs.Encode(Codec::Utf8, text + u"\U00020000"), converter.Encode(text + u"\U00020000")) << at;
     }
 }
 

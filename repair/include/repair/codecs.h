@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,14 +50,9 @@ private:
     // than one UTF-16 unit.
     Read ReadByPairs(Codec codec, std::string_view bytes, std::u16string& text);
     char32_t Reading(Codec codec, std::vector<char32_t>& known, std::size_t index, std::string_view bytes);
-    // What the converter writes the character of the BMP as, asked of ICU: its bytes, their count
-    // in the bits above.
-    static std::uint32_t Writing(codepage::Converter& converter, char16_t unit);
 
     std::array<ByteReadings, codepage::kEncodings.size()> readings_;
     std::u16string read_; // what ReadByPairs last read
-    // Of a codec that writes by character, each character's Writing, asked at the first meeting.
-    std::array<std::vector<std::uint32_t>, codepage::kEncodings.size()> writings_;
     std::array<std::optional<codepage::Converter>, codepage::kEncodings.size()> converters_;
     // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
     // IBM's extensions (87, ED, EE) but writes the character back as the other pair.
