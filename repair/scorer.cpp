@@ -375,13 +375,7 @@ bool Scorer::AddCommon(char32_t c, const CharacterFacts& facts)
 {
     if ((facts.flags & kQuiet) == 0 || katakanaRun_ != 0 || box_)
         return false;
-    const Script script = kQuietScripts[static_cast<std::size_t>(facts.kind)];
-    EndLetterRun(script == kHan);
-    previousIsHan_ = script == kHan;
-    previousIsLower_ = false;
-    previous_ = c;
-    if (script != kScripts)
-        ++letters_[script];
+    AddSignless(c, kQuietScripts[static_cast<std::size_t>(facts.kind)]);
     return true;
 }
 
@@ -391,7 +385,7 @@ bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
         return false;
     if ((facts.flags & kKatakanaLetter) != 0) {
         ++katakanaRun_;
-        AddLetter(c, kKana);
+        AddSignless(c, kKana);
         return true;
     }
     // A run of katakana ends at anything but a katakana, which meets no other sign of it.
@@ -404,25 +398,18 @@ bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
         return AddAsciiLetter(c, facts);
     if ((facts.flags & kQuiet) == 0)
         return facts.kind == Kind::Han && AddHan(c, facts);
-    const Script script = kQuietScripts[static_cast<std::size_t>(facts.kind)];
-    if (script != kScripts) {
-        AddLetter(c, script);
-        return true;
-    }
-    EndLetterRun(false);
-    previousIsHan_ = false;
-    previousIsLower_ = false;
-    previous_ = c;
+    AddSignless(c, kQuietScripts[static_cast<std::size_t>(facts.kind)]);
     return true;
 }
 
-void Scorer::AddLetter(char32_t c, Script script)
+void Scorer::AddSignless(char32_t c, Script script)
 {
     EndLetterRun(script == kHan);
     previousIsHan_ = script == kHan;
-    ++letters_[script];
     previousIsLower_ = false;
     previous_ = c;
+    if (script != kScripts)
+        ++letters_[script];
 }
 
 bool Scorer::AddAsciiLetter(char32_t c, const CharacterFacts& facts)

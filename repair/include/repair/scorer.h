@@ -72,9 +72,9 @@ private:
     // false, having done nothing, for one beside a letter it may mix with.
     bool AddAsciiLetter(char32_t c, const CharacterFacts& facts);
     void AddCharacter(char32_t c, const CharacterFacts& facts);
-    // A letter of the script that meets no sign where it stands, with nothing open but a run of
-    // letters or katakana.
-    void AddLetter(char32_t c, Script script);
+    // A character that meets no sign where it stands, with nothing open but a run of letters or
+    // katakana: a letter of `script`, or of none for kScripts.
+    void AddSignless(char32_t c, Script script);
     // A hanzi with nothing open but a run of ASCII letters; true.
     bool AddHan(char32_t c, const CharacterFacts& facts);
     // The hanzi's letter, and the signs of its place in the grids.
