@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include "codepage/codepage.h"
@@ -38,10 +40,30 @@ std::u16string_view AsIcuReads(Codec codec, std::u16string_view text, std::u16st
 // GBK, Big5, Shift_JIS and EUC-KR read a byte or a pair of bytes a character, and ICU reads each
 // by a state of two: a byte alone that is no character starts a pair, which is a character or
 // not wherever it stands. So a text reads as its bytes and pairs read alone, and is unreadable
-// where one of them is. GB 18030 has sequences of four bytes, UTF-8 its own reading.
+// where one of them is. GB 18030 reads so too but for its sequences of four bytes (see
+// StartsFour), UTF-8 has its own reading.
 bool ReadsByPairs(Codec codec)
 {
-    return codec == Codec::Gbk || codec == Codec::Big5 || codec == Codec::ShiftJis || codec == Codec::EucKr;
+    return codec == Codec::Gbk || codec == Codec::Gb18030 || codec == Codec::Big5 || codec == Codec::ShiftJis ||
+           codec == Codec::EucKr;
+}
+
+// GB 18030's lead byte followed by a digit starts a sequence of four bytes.
+bool StartsFour(Codec codec, char second) { return codec == Codec::Gb18030 && second >= '0' && second <= '9'; }
+
+// Strict UTF-8 writes alike in ICU's converter and its string function, which skips the
+// converter's set-up: a lone surrogate fails both.
+std::optional<std::string> WriteUtf8(std::u16string_view text)
+{
+    std::string bytes(3 * text.size(), '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(bytes.data(), static_cast<int32_t>(bytes.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
 }
 
 constexpr char32_t kNotAsked = 0xFFFFFFFF;
@@ -74,6 +96,8 @@ codepage::Converter& Codecs::Converter(Codec codec)
 
 std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 {
+    if (codec == Codec::Utf8 && text.size() <= INT32_MAX / 3)
+        return WriteUtf8(text);
     // Most texts the search tries lack a character of most codecs: a look-up a character finds
     // that sooner than ICU's conversion failing at it.
     codepage::Converter& converter = Converter(codec);
@@ -121,10 +145,10 @@ std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes
     // Most bytes the search reads fail in most codecs, and ICU's conversion costs far more than
     // the look-up of each byte or pair.
     if (ReadsByPairs(codec)) {
-        std::u16string text;
-        const Read read = ReadByPairs(codec, bytes, text);
+        // Read into a buffer kept from call to call: one that fails allocates nothing.
+        const Read read = ReadByPairs(codec, bytes, read_);
         if (read != Read::ByIcu)
-            return read == Read::Text ? std::optional(std::move(text)) : std::nullopt;
+            return read == Read::Text ? std::optional(read_) : std::nullopt;
     }
     codepage::Converter::Decoding decoding = Converter(codec).Decode(bytes);
     if (decoding.kind != codepage::Converter::Decoding::Kind::Text)
@@ -149,6 +173,8 @@ Codecs::Read Codecs::ReadByPairs(Codec codec, std::string_view bytes, std::u16st
         if (c == kUnreadable) {
             if (i + 1 == bytes.size())
                 return Read::Unreadable;
+            if (StartsFour(codec, bytes[i + 1]))
+                return Read::ByIcu;
             const std::size_t pair = std::size_t{byte} << 8 | static_cast<unsigned char>(bytes[i + 1]);
             c = readings.pairs[pair];
             if (c == kNotAsked)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,6 +69,7 @@ enum Flag : std::uint16_t {
     kJisLevel1 = 4096, // JIS X 0208's level 1 kanji, code page 932's 889F to 9872
     kQuiet = 8192,     // shows no sign and starts none, wherever it stands; see IsQuiet
     kUncounted = 16384, // a hanzi that no count of modern text holds; see FrequentHanzis
+    kKatakanaLetter = 32768, // a katakana that goes on with a run of them and shows no sign
 };
 
 std::uint8_t Gb2312Flag(Gb2312Part part, int row)
@@ -292,16 +294,36 @@ Kind KindOf(char32_t c, std::uint16_t flags)
 }
 
 // What most of right text is made of: ASCII but letters, punctuation, hanzi common in both GB 2312
-// and Big5. Such a character shows no sign, and after one that leaves nothing open (a run of
-// letters or katakana, box drawing), it only counts as a hanzi or not.
+// and Big5, hangul of KS X 1001, kana but katakana. Such a character shows no sign, and after one
+// that leaves nothing open (a run of letters or katakana, box drawing), it only counts as a
+// letter of its script or as none.
 bool IsQuiet(char32_t c, const CharacterFacts& facts)
 {
     if ((facts.flags & (kLossStart | kUpper | kLower | kUncounted)) != 0 || IsAsciiLetter(c))
         return false;
     constexpr std::uint16_t kCommonInBoth = kGbLevel1 | kBig5Common;
+    const bool rareHangul = c >= 0xAC00 && c <= 0xD7A3 && (facts.flags & kKsHangul) == 0;
     return facts.kind == Kind::Plain || facts.kind == Kind::Punctuation ||
-           (facts.kind == Kind::Han && (facts.flags & kCommonInBoth) == kCommonInBoth);
+           (facts.kind == Kind::Han && (facts.flags & kCommonInBoth) == kCommonInBoth) ||
+           (facts.kind == Kind::Hangul && !rareHangul) || (facts.kind == Kind::Kana && !IsKatakana(c));
 }
+
+// A katakana whose only sign is that of a run of one, which its neighbours tell.
+bool IsKatakanaLetter(char32_t c, const CharacterFacts& facts)
+{
+    return IsKatakana(c) && facts.kind == Kind::Kana && (facts.flags & (kLossStart | kUpper | kLower)) == 0;
+}
+
+// The script a quiet character counts in, of those Finish weighs the text's scripts by;
+// kScripts for none.
+constexpr std::array kQuietScripts = [] {
+    std::array<Scorer::Script, static_cast<std::size_t>(Kind::Unassigned) + 1> scripts{};
+    scripts.fill(Scorer::kScripts);
+    scripts[static_cast<std::size_t>(Kind::Han)] = Scorer::kHan;
+    scripts[static_cast<std::size_t>(Kind::Hangul)] = Scorer::kHangul;
+    scripts[static_cast<std::size_t>(Kind::Kana)] = Scorer::kKana;
+    return scripts;
+}();
 
 // What the grids and Unicode say of every character of the BMP, built once.
 const std::vector<CharacterFacts>& Table()
@@ -328,6 +350,8 @@ const std::vector<CharacterFacts>& Table()
         for (char32_t c = 0; c < facts.size(); ++c) {
             if (IsQuiet(c, facts[c]))
                 facts[c].flags |= kQuiet;
+            if (IsKatakanaLetter(c, facts[c]))
+                facts[c].flags |= kKatakanaLetter;
         }
         return facts;
     }();
@@ -347,20 +371,45 @@ Kind SupplementaryKind(char32_t c)
 
 } // namespace
 
+bool Scorer::AddCommon(char32_t c, const CharacterFacts& facts)
+{
+    if ((facts.flags & kQuiet) == 0 || katakanaRun_ != 0 || box_)
+        return false;
+    AddSignless(c, kQuietScripts[static_cast<std::size_t>(facts.kind)]);
+    return true;
+}
+
 bool Scorer::AddQuiet(char32_t c, const CharacterFacts& facts)
 {
-    if (katakanaRun_ != 0 || box_ || (facts.flags & kLossStart) != 0)
+    if (box_ || (facts.flags & kLossStart) != 0)
         return false;
+    if ((facts.flags & kKatakanaLetter) != 0) {
+        ++katakanaRun_;
+        AddSignless(c, kKana);
+        return true;
+    }
+    // A run of katakana ends at anything but a katakana, which meets no other sign of it.
+    if (katakanaRun_ != 0) {
+        if (IsKatakana(c))
+            return false;
+        EndKatakanaRun();
+    }
     if (IsAsciiLetter(c))
         return AddAsciiLetter(c, facts);
     if ((facts.flags & kQuiet) == 0)
         return facts.kind == Kind::Han && AddHan(c, facts);
-    EndLetterRun(facts.kind == Kind::Han);
-    previousIsHan_ = facts.kind == Kind::Han;
-    letters_[kHan] += previousIsHan_;
+    AddSignless(c, kQuietScripts[static_cast<std::size_t>(facts.kind)]);
+    return true;
+}
+
+void Scorer::AddSignless(char32_t c, Script script)
+{
+    EndLetterRun(script == kHan);
+    previousIsHan_ = script == kHan;
     previousIsLower_ = false;
     previous_ = c;
-    return true;
+    if (script != kScripts)
+        ++letters_[script];
 }
 
 bool Scorer::AddAsciiLetter(char32_t c, const CharacterFacts& facts)
@@ -380,16 +429,25 @@ bool Scorer::AddAsciiLetter(char32_t c, const CharacterFacts& facts)
 
 void Scorer::Add(std::u16string_view text)
 {
-    const std::vector<CharacterFacts>& table = Table();
+    const std::span<const CharacterFacts> table = Table();
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U16_NEXT(text.data(), i, length, c);
-        const auto character = static_cast<char32_t>(c);
-        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
-        if (!AddQuiet(character, facts))
-            AddCharacter(character, facts);
+        Take(static_cast<char32_t>(c), table);
     }
+}
+
+void Scorer::Take(char32_t c, std::span<const CharacterFacts> table)
+{
+    if (c < table.size()) {
+        if (!AddCommon(c, table[c]) && !AddQuiet(c, table[c]))
+            AddCharacter(c, table[c]);
+        return;
+    }
+    const CharacterFacts facts{0, SupplementaryKind(c)};
+    if (!AddQuiet(c, facts))
+        AddCharacter(c, facts);
 }
 
 void Scorer::EndKatakanaRun()
@@ -408,16 +466,14 @@ void Scorer::EndLetterRun(bool beforeHan)
 
 bool Scorer::AddUtf8(std::string_view text)
 {
-    const std::vector<CharacterFacts>& table = Table();
+    // A span of its own: the calls in the loop would have the vector's ends read again each time.
+    const std::span<const CharacterFacts> table = Table();
     const auto length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         const UChar32 c = codepage::NextCharacter(text.data(), i, length);
         if (c < 0)
             return false;
-        const auto character = static_cast<char32_t>(c);
-        const CharacterFacts facts = character < table.size() ? table[character] : CharacterFacts{0, SupplementaryKind(character)};
-        if (!AddQuiet(character, facts))
-            AddCharacter(character, facts);
+        Take(static_cast<char32_t>(c), table);
     }
     return true;
 }

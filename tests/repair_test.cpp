@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,15 +110,19 @@ std::string NameOf(const std::vector<Step>& chain)
     return name;
 }
 
-// Codecs reads UTF-8 without ICU's converter, and GBK, Big5, Shift_JIS and EUC-KR from what ICU
-// read each byte and pair as alone: each must read as the converter does, clean or not. Every
-// sequence of two bytes, each with a third after it, and UTF-8 at the edges of what it allows.
+// Codecs reads UTF-8 without ICU's converter, and GBK, GB 18030, Big5, Shift_JIS and EUC-KR from
+// what ICU read each byte and pair as alone: each must read as the converter does, clean or not.
+// Every sequence of two bytes, each with a third after it, UTF-8 at the edges of what it allows,
+// and GB 18030's four bytes beside pairs and the lone euro.
 TEST(Codecs, ReadAsTheConverterDoes)
 {
     std::vector<std::string> sequences{"", std::string("a\0b", 3), "\xE4\xB8\xAD", "\xE4\xB8", "\xF0\x9F\x98\x80",
                                        "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE0\x80\x80",
                                        "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xA0\xBD\xED\xB8\x80",
-                                       "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xC2\x80\x80"};
+                                       "\xEF\xBF\xBF", "\xF0\x8F\xBF\xBF", "\xF0\x90\x80\x80", "\xC2\x80\x80",
+                                       "\x81\x30\x81\x30", "\x81\x30\x81", "\x84\x31\xA4\x39", "\x90\x30\x81\x30",
+                                       "\xE3\x32\x9A\x35", "\xB0\xA1\x81\x30\x81\x30\xB0\xA1", "\x81\x30\xB0\xA1",
+                                       "\x80\xB0\xA1\x80", "\xFE\x51\xA6\xD9"};
     for (int first = 0; first < 0x100; ++first) {
         for (int second = 0; second < 0x100; ++second) {
             const std::string pair{static_cast<char>(first), static_cast<char>(second)};
@@ -126,7 +132,7 @@ TEST(Codecs, ReadAsTheConverterDoes)
         }
     }
     Codecs codecs;
-    for (const Codec codec : {Codec::Utf8, Codec::Gbk, Codec::Big5, Codec::ShiftJis, Codec::EucKr}) {
+    for (const Codec codec : {Codec::Utf8, Codec::Gbk, Codec::Gb18030, Codec::Big5, Codec::ShiftJis, Codec::EucKr}) {
         SCOPED_TRACE(codepage::NameOf(codec));
         codepage::Converter converter(codec);
         for (const std::string& bytes : sequences) {
@@ -138,6 +144,28 @@ TEST(Codecs, ReadAsTheConverterDoes)
                 ASSERT_EQ(*read, decoding.text) << testing::PrintToString(bytes);
             }
         }
+    }
+}
+
+// Codecs writes UTF-8 with ICU's string function rather than its converter: every character of
+// the BMP, lone surrogates too, must come out as the converter writes it, alone and forty to a
+// text, and each text with a character beyond the BMP after it.
+TEST(Codecs, WriteUtf8AsTheConverterDoes)
+{
+    Codecs codecs;
+    codepage::Converter converter(Codec::Utf8);
+    std::u16string written;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const std::u16string one(1, static_cast<char16_t>(c));
+        const std::optional<std::string> alone = converter.Encode(one);
+        ASSERT_EQ(codecs.Encode(Codec::Utf8, one), alone) << static_cast<std::uint32_t>(c);
+        if (alone)
+            written += one;
+    }
+    for (std::size_t at = 0; at < written.size(); at += 40) {
+        const std::u16string text = written.substr(at, 40);
+        ASSERT_EQ(codecs.Encode(Codec::Utf8, text), converter.Encode(text)) << at;
+        ASSERT_EQ(codecs.Encode(Codec::Utf8, text + u"\U00020000"), converter.Encode(text + u"\U00020000")) << at;
     }
 }
 

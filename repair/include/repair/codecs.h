@@ -52,6 +52,7 @@ private:
     char32_t Reading(Codec codec, std::vector<char32_t>& known, std::size_t index, std::string_view bytes);
 
     std::array<ByteReadings, codepage::kEncodings.size()> readings_;
+    std::u16string read_; // what ReadByPairs last read
     std::array<std::optional<codepage::Converter>, codepage::kEncodings.size()> converters_;
     // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
     // IBM's extensions (87, ED, EE) but writes the character back as the other pair.

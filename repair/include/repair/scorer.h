@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "conversion/regions.h"
@@ -62,10 +63,18 @@ private:
     // nothing, for one that AddCharacter must weigh. With nothing open but a run of ASCII
     // letters, a quiet character ends it, and an ASCII letter goes on with it or starts one.
     bool AddQuiet(char32_t c, const CharacterFacts& facts);
+    // What most characters are, tested first: a quiet one with nothing open but a run of
+    // letters. False, having done nothing, for any other.
+    bool AddCommon(char32_t c, const CharacterFacts& facts);
+    // Adds the character with its facts from the table of the BMP.
+    void Take(char32_t c, std::span<const CharacterFacts> table);
     // An ASCII letter that meets no sign where it stands, with nothing open but a run of letters;
     // false, having done nothing, for one beside a letter it may mix with.
     bool AddAsciiLetter(char32_t c, const CharacterFacts& facts);
     void AddCharacter(char32_t c, const CharacterFacts& facts);
+    // A character that meets no sign where it stands, with nothing open but a run of letters or
+    // katakana: a letter of `script`, or of none for kScripts.
+    void AddSignless(char32_t c, Script script);
     // A hanzi with nothing open but a run of ASCII letters; true.
     bool AddHan(char32_t c, const CharacterFacts& facts);
     // The hanzi's letter, and the signs of its place in the grids.
