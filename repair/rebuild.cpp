@@ -507,25 +507,24 @@ public:
         nodes_.push_back({});
     }
 
-    // The best reading of the whole line, as its characters in order; nothing when none reads as it.
-    std::vector<std::size_t> Best()
+    // Where Best found no reading: the best of the readings the line reads on from, or nothing.
+    // Best does not ask readings in byte order whether the line reads on from them, which would
+    // cost every line. Where they cost alike, as characters the model does not know do, its beam
+    // can fill with those that leave no way on (hangul read as Big5): a search that ended so, at
+    // a full beam, is made again, keeping only readings that lead on.
+    std::vector<std::size_t> BestLeadingOn()
     {
-        std::vector<std::size_t> best = Walk();
-        if (!best.empty() || !fullWhereStopped_)
-            return best;
-        // Readings in byte order are not asked whether the line reads on from them, which would
-        // cost every line. Where they cost alike, as characters the model does not know do, the
-        // beam can fill with those that leave no way on (hangul read as Big5): a search that ended
-        // so, with more readings than it kept, is made again, keeping only readings that lead on.
+        if (!fullWhereStopped_)
+            return {};
         onlyLeadingOn_ = true;
         nodes_.assign(1, {});
         costs_.assign(1, 0);
         compactAt_ = kMostNodes;
-        return Walk();
+        return Best();
     }
 
-    // One search of the line.
-    std::vector<std::size_t> Walk()
+    // The best reading of the whole line, as its characters in order; nothing when none reads as it.
+    std::vector<std::size_t> Best()
     {
         // A character reaches at most one element a byte past its place. These and the readings
         // are kept from search to search, so that their room is made once.
@@ -542,7 +541,7 @@ public:
             std::vector<Candidate>& here = places[place % places.size()];
             Keep(here, kept);
             if (!kept.empty())
-                fullWhereStopped_ = kept.size() == kBeam && !Likelihood::Of().Knows(nodes_[kept.back()].reading.c);
+                fullWhereStopped_ = kept.size() == kBeam && !likelihood_.Knows(nodes_[kept.back()].reading.c);
             here.clear();
             if (place == elements_.size())
                 return Path(Cheapest(kept));
@@ -635,6 +634,7 @@ private:
     MadeReadings& made_ = RoomOfReadings();
     std::uint64_t madeBy_ = 0; // which search made what made_ holds: a later one makes it anew
     std::vector<Reading> unkept_; // room for the readings from a state past those kept
+    const Likelihood& likelihood_ = Likelihood::Of();
     bool fullWhereStopped_ = false; // whether the last place the search kept readings at kept kBeam
     bool onlyLeadingOn_ = false;
     std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
@@ -670,7 +670,7 @@ private:
     {
         // Most readings where a character lost two bytes are of characters the model does not
         // know: spared the model's look-ups.
-        if (!Likelihood::Of().Knows(reading.c))
+        if (!likelihood_.Knows(reading.c))
             return kUnknownCost + InOtherForm(reading.c, form_);
         const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
         return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place, &cache_) +
@@ -916,6 +916,12 @@ struct Rebuildings::Searched {
     {
     }
 
+    void SearchAgain(Guess guess)
+    {
+        path = search.BestLeadingOn();
+        found = Rebuild(search, path, guess);
+    }
+
     const DecoderReader* reader;
     std::vector<int> elements;
     Search search;
@@ -926,14 +932,14 @@ struct Rebuildings::Searched {
 Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess,
                          const TextCache& cache)
 {
+    std::vector<Searched*> searchOf;
     for (const DecoderReader& reader : readers) {
         std::optional<std::vector<int>> elements = Elements(reader, line);
         // Marks with nothing known of the characters about them, but ASCII, leave the model
         // nothing to weigh but how common a character is: no rebuilding.
         if (!elements || std::ranges::find(*elements, kMark) == elements->end() ||
             std::ranges::none_of(*elements, [](int element) { return element >= 0x80; })) {
-            found_.emplace_back();
-            of_.push_back(nullptr);
+            searchOf.push_back(nullptr);
             continue;
         }
         auto same = std::ranges::find_if(searched_, [&](const std::unique_ptr<Searched>& one) {
@@ -941,11 +947,20 @@ Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_
         });
         if (same == searched_.end())
             same = searched_.insert(searched_.end(), std::make_unique<Searched>(reader, std::move(*elements), guess, cache));
-        const Searched& searched = **same;
+        searchOf.push_back(same->get());
+    }
+    // Searched again only where no reader found a reading: the readers that cannot read a line
+    // are many, and their searches would cost a line that one of them reads.
+    if (std::ranges::none_of(searched_, [](const std::unique_ptr<Searched>& one) { return one->found.has_value(); })) {
+        for (const std::unique_ptr<Searched>& searched : searched_)
+            searched->SearchAgain(guess);
+    }
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        Searched* searched = searchOf[i];
         // The bytes must read as the line with this reader's own rules too.
-        if (searched.found && reader.Read(searched.found->bytes) == line) {
-            found_.emplace_back(searched.found->rebuilding);
-            of_.push_back(same->get());
+        if (searched && searched->found && readers[i].Read(searched->found->bytes) == line) {
+            found_.emplace_back(searched->found->rebuilding);
+            of_.push_back(searched);
         } else {
             found_.emplace_back();
             of_.push_back(nullptr);

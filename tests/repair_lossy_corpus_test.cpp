@@ -4,6 +4,7 @@
 // right, for each decoder and chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string_view>
@@ -142,7 +143,7 @@ TEST(RepairLossyCorpus, EachDecoderRowReadsEveryPairAsItsProgram)
 }
 
 // Readers that lose a line's bytes alike share one search: what each gets must be what it gets
-// searched alone, on lines as the decoders garbled them.
+// searched alone, on lines as the decoders garbled them, but for what a search made again finds.
 TEST(RepairLossyCorpus, ASharedSearchGivesEachReaderItsOwnRebuilding)
 {
     std::vector<repair::DecoderReader> readers;
@@ -167,9 +168,14 @@ TEST(RepairLossyCorpus, ASharedSearchGivesEachReaderItsOwnRebuilding)
                 repair::Rebuildings alone{std::span(readers).subspan(r, 1), lossy[i], repair::Guess::Rebuild, noText};
                 const std::optional<repair::Rebuilding>& sharedFound = shared.Found()[r];
                 const std::optional<repair::Rebuilding>& aloneFound = alone.Found().front();
-                ASSERT_EQ(sharedFound.has_value(), aloneFound.has_value());
-                if (!aloneFound)
+                // A reader alone may find by searching again what it does not find where another
+                // reader found a reading at the first search.
+                if (!sharedFound) {
+                    const auto found = [](const std::optional<repair::Rebuilding>& one) { return one.has_value(); };
+                    EXPECT_TRUE(!aloneFound || std::ranges::any_of(shared.Found(), found));
                     continue;
+                }
+                ASSERT_TRUE(aloneFound);
                 EXPECT_EQ(sharedFound->text, aloneFound->text);
                 EXPECT_EQ(shared.WithAlternatives(r), alone.WithAlternatives(0));
                 EXPECT_EQ(sharedFound->cost, aloneFound->cost);
