@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <unordered_map>
 
 #include <unicode/utf16.h>
 
@@ -635,7 +636,9 @@ private:
     std::uint64_t madeBy_ = 0; // which search made what made_ holds: a later one makes it anew
     std::vector<Reading> unkept_; // room for the readings from a state past those kept
     const Likelihood& likelihood_ = Likelihood::Of();
-    bool fullWhereStopped_ = false; // whether the last place the search kept readings at kept kBeam
+    // Whether the last place the search kept readings at kept kBeam, the worst of a character the
+    // model does not know.
+    bool fullWhereStopped_ = false;
     bool onlyLeadingOn_ = false;
     std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
 
