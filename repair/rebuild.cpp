@@ -38,6 +38,12 @@ constexpr std::size_t kMostWeighed = 4096;
 // Of those, each of this many of the best readings so far takes its share, at most: where every
 // character lost two bytes, a best reading of thousands of them left the rest of the beam unread.
 constexpr std::size_t kSharedAmong = 4;
+// Where the readings that end at one place are more than one share, most of them of a character
+// that lost two bytes, the best differ by a bit or two and the line as it was often ranks past
+// kBeam: there the search keeps this many, which the next place weighs as far as their readings
+// are few. A place of fewer readings, as a lost pair leaves, keeps kBeam.
+constexpr std::size_t kWideBeam = 128;
+constexpr std::size_t kManyReadings = kMostWeighed / kSharedAmong;
 // The readings kept for the alternatives to a line's rebuilt characters; past them, those from a
 // state are made again.
 constexpr std::size_t kMostKept = 1 << 20;
@@ -542,7 +548,7 @@ public:
             std::vector<Candidate>& here = places[place % places.size()];
             Keep(here, kept);
             if (!kept.empty())
-                fullWhereStopped_ = kept.size() == kBeam && !likelihood_.Knows(nodes_[kept.back()].reading.c);
+                fullWhereStopped_ = kept.size() == beam_ && !likelihood_.Knows(nodes_[kept.back()].reading.c);
             here.clear();
             if (place == elements_.size())
                 return Path(Cheapest(kept));
@@ -636,9 +642,10 @@ private:
     std::uint64_t madeBy_ = 0; // which search made what made_ holds: a later one makes it anew
     std::vector<Reading> unkept_; // room for the readings from a state past those kept
     const Likelihood& likelihood_ = Likelihood::Of();
-    // Whether the last place the search kept readings at kept kBeam, the worst of a character the
-    // model does not know.
+    // Whether the last place the search kept readings at kept a full beam, the worst of a character
+    // the model does not know.
     bool fullWhereStopped_ = false;
+    std::size_t beam_ = kBeam; // of the place kept last
     bool onlyLeadingOn_ = false;
     std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
 
@@ -720,15 +727,16 @@ private:
         return node;
     }
 
-    // The best of the candidates that end at one place, kBeam of them at most and one of those
-    // that end alike, kept as nodes, in place of what `kept` held.
+    // The best of the candidates that end at one place, kBeam of them at most (kWideBeam where
+    // they are many) and one of those that end alike, kept as nodes, in place of what `kept` held.
     void Keep(std::vector<Candidate>& candidates, std::vector<std::size_t>& kept)
     {
         kept.clear();
         std::size_t sorted = 0;
-        for (std::size_t i = 0; i < candidates.size() && kept.size() < kBeam; ++i) {
+        beam_ = candidates.size() >= kManyReadings ? kWideBeam : kBeam;
+        for (std::size_t i = 0; i < candidates.size() && kept.size() < beam_; ++i) {
             if (i == sorted) {
-                sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * kBeam));
+                sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * beam_));
                 SortUpTo(candidates, i, sorted);
             }
             const Candidate& candidate = candidates[i];
