@@ -57,10 +57,10 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfGbkAndShiftJis)
                      {"Java: UTF-8 read as code page 936 (GBK)", 0.9, 0.994},
                      {"Python with errors='replace': UTF-8 read as code page 936 (GBK)", 0.84, 0.99},
                      {"ICU with substitution: UTF-8 read as code page 936 (GBK)", 0.905, 0.994},
-                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.795, 0.969},
+                     {"Node's TextDecoder: UTF-8 read as code page 932 (Shift_JIS)", 0.807, 0.971},
                      {"Java: UTF-8 read as code page 932 (Shift_JIS)", 0.88, 0.991},
                      {"Python with errors='replace': UTF-8 read as code page 932 (Shift_JIS)", 0.88, 0.991},
-                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.8, 0.969},
+                     {"ICU with substitution: UTF-8 read as code page 932 (Shift_JIS)", 0.81, 0.971},
                  });
 }
 
@@ -70,9 +70,9 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.145, 0.83},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.06, 0.715},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.055, 0.71},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.16, 0.842},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.063, 0.734},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.059, 0.724},
                  });
 }
 

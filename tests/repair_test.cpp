@@ -335,6 +335,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Where every character lost two bytes, four of the best readings so far go on, each with
         // its likeliest thousand characters, rather than the best alone with all of its own: 因有
         // read first, 无法 stood among the next.
+        // Where characters lost two bytes, thousands of readings end at a place, and the line as
+        // it was ranked past the sixteen best: 都了羅斯 and 隱含借用 were kept there, not these.
+        {"NodeBig5WideBeamWhereReadingsAreMany", "\uFFFD賭\uFFFD蝢\uF1B0\uE846", "白俄羅斯", Codec::Big5, {1, 2}},
+        {"NodeBig5WideBeamKeepsTheWordOfTwoLostHanzi", "\uFFFD勗\uE494\uFFFD\uEE03\uE705", "隱含啟用", Codec::Big5,
+         {1, 3}},
         {"NodeBig5BeamGoesOnFromFourReadings", "\uFFFD\uEE9F\uFFFD霈輸\uE8E2敶\uE609﹝ '%s'", "无法访问归档 '%s'",
          Codec::Big5, {1, 2}},
         // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as
