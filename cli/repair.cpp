@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,45 +36,81 @@ struct Line {
     std::uint64_t offset;  // of its first byte in the input
 };
 
-// The line as it was given, with its end, in one write.
-void WriteAsGiven(const Line& line, std::ostream& out)
-{
-    out.write(line.text.data(), static_cast<std::streamsize>(line.text.size() + line.end.size()));
-}
+// The lines left as they were, written in one piece while they stand together in the input:
+// most lines of most files are, and a write of each costs more than the line.
+class AsGiven {
+public:
+    explicit AsGiven(std::ostream& out) : out_(out) {}
+    AsGiven(const AsGiven&) = delete;
+    AsGiven& operator=(const AsGiven&) = delete;
+
+    void Add(const Line& line)
+    {
+        const std::size_t length = line.text.size() + line.end.size();
+        if (run_.data() + run_.size() != line.text.data())
+            Write();
+        run_ = run_.empty() ? std::string_view(line.text.data(), length)
+                            : std::string_view(run_.data(), run_.size() + length);
+    }
+    // Writes the lines added so far, before the bytes they are read from move.
+    void Write()
+    {
+        if (!run_.empty())
+            out_.write(run_.data(), static_cast<std::streamsize>(run_.size()));
+        run_ = {};
+    }
+
+private:
+    std::ostream& out_;
+    std::string_view run_;
+};
 
 // Splits the input on '\n' alone, holding at most one line (or piece of a line) at a time.
 class Lines {
 public:
     explicit Lines(const Input& input) : input_(input) {}
 
-    // Calls `each(const Line&)` for every line until it returns false; gives errno when a read failed.
-    template <typename Each>
-    int ForEach(Each&& each)
+    // Calls `each(const Line&)` for every line until it returns false, and `moving()` before the
+    // bytes of the lines handed on move or go; gives errno when a read failed.
+    template <typename Each, typename Moving>
+    int ForEach(Each&& each, Moving&& moving)
     {
-        std::string buffer;
+        // Each read lands straight after the unfinished line, the first `held` bytes of `buffer`.
+        std::string buffer(kPiece, '\0');
+        std::size_t held = 0;
         std::uint64_t offset = 0;
-        std::vector<char> piece(kPiece);
         for (;;) {
-            const std::ptrdiff_t got = input_(piece.data(), piece.size());
-            if (got < 0)
-                return errno;
+            if (buffer.size() - held < kPiece)
+                buffer.resize(held + kPiece);
+            const std::ptrdiff_t got = input_(buffer.data() + held, kPiece);
+            if (got < 0) {
+                const int error = errno;
+                moving();
+                return error;
+            }
             if (got == 0)
                 break;
-            buffer.append(piece.data(), static_cast<std::size_t>(got));
+            held += static_cast<std::size_t>(got);
+            const std::string_view read(buffer.data(), held);
             std::size_t start = 0;
-            for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n', start)) {
-                if (!each(Split(std::string_view(buffer).substr(start, end + 1 - start), offset + start)))
+            for (std::size_t end = read.find('\n'); end != std::string::npos; end = read.find('\n', start)) {
+                if (!each(Split(read.substr(start, end + 1 - start), offset + start))) {
+                    moving();
                     return 0;
+                }
                 start = end + 1;
             }
-            start = CutLongLine(buffer, start, offset, each);
+            start = CutLongLine(read, start, offset, each);
+            moving();
             if (start == std::string::npos)
                 return 0;
-            buffer.erase(0, start);
+            std::char_traits<char>::move(buffer.data(), buffer.data() + start, held - start);
+            held -= start;
             offset += start;
         }
-        if (!buffer.empty())
-            each(Line{buffer, {}, offset});
+        if (held > 0)
+            each(Line{std::string_view(buffer.data(), held), {}, offset});
+        moving();
         return 0;
     }
 
@@ -89,7 +126,7 @@ private:
     // Hands on the head of an unfinished line that has grown past kLongestLine, cut before a
     // character's first byte; gives where the rest starts, or npos when `each` asked to stop.
     template <typename Each>
-    static std::size_t CutLongLine(const std::string& buffer, std::size_t start, std::uint64_t offset, Each& each)
+    static std::size_t CutLongLine(std::string_view buffer, std::size_t start, std::uint64_t offset, Each& each)
     {
         if (buffer.size() - start < kLongestLine)
             return start;
@@ -102,7 +139,7 @@ private:
                 break;
             }
         }
-        const std::string_view head = std::string_view(buffer).substr(start, cut - start);
+        const std::string_view head = buffer.substr(start, cut - start);
         return each(Line{head, {}, offset + start}) ? cut : std::string::npos;
     }
 };
@@ -304,13 +341,14 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
     std::uint64_t number = 0;
     std::optional<std::uint64_t> invalidAt;
     repairer.StartText();
-    const int readError = Lines(input).ForEach([&](const Line& line) {
+    AsGiven asGiven(out);
+    const auto each = [&](const Line& line) {
         const std::optional<repair::Score> signs =
             form == RepairForm::Text ? repair::ScoreUnlessLoss(line.text) : std::nullopt;
         if (signs && repair::LooksRight(*signs)) {
             repairer.PassOver(line.text);
             tally.AddUnchanged();
-            WriteAsGiven(line, out);
+            asGiven.Add(line);
             return true;
         }
         const std::optional<std::u16string> utf16 = codepage::Utf8ToUtf16(line.text);
@@ -323,10 +361,12 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
         ++number;
         switch (form) {
         case RepairForm::Text:
-            if (repaired.changed)
-                out << codepage::Utf16ToUtf8(repaired.chosen.text) << line.end;
-            else
-                WriteAsGiven(line, out);
+            if (!repaired.changed) {
+                asGiven.Add(line);
+                break;
+            }
+            asGiven.Write();
+            out << codepage::Utf16ToUtf8(repaired.chosen.text) << line.end;
             break;
         case RepairForm::Json:
             out << LineJson(repaired).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
@@ -337,7 +377,8 @@ std::optional<int> RepairInput(const Input& input, std::string_view name, std::s
             break;
         }
         return true;
-    });
+    };
+    const int readError = Lines(input).ForEach(each, [&] { asGiven.Write(); });
     out.flush();
     if (invalidAt)
         return NotValidUtf8(err, shownName, *invalidAt);

@@ -78,16 +78,24 @@ bool IsAscii(std::string_view text)
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8)
 {
+    std::u16string utf16;
+    if (!ReadUtf8(utf8, utf16))
+        return std::nullopt;
+    return utf16;
+}
+
+bool ReadUtf8(std::string_view utf8, std::u16string& utf16)
+{
     // At most one UTF-16 unit per UTF-8 byte.
-    std::u16string utf16(utf8.size(), u'\0');
+    utf16.resize(utf8.size());
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8(utf16.data(), Length(utf16.size()), &length, utf8.data(), Length(utf8.size()), &status);
     if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND)
-        return std::nullopt;
+        return false;
     Check(status, "cannot read UTF-8");
     utf16.resize(static_cast<std::size_t>(length));
-    return utf16;
+    return true;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16)

@@ -76,14 +76,24 @@ Codecs::Codecs()
 {
     for (const Codec codec : kCodecs)
         converters_[static_cast<std::size_t>(codec)].emplace(codec);
+}
+
+const std::unordered_map<char16_t, std::string>& Codecs::ShiftJisReadOnly()
+{
+    if (shiftJisReadOnly_)
+        return *shiftJisReadOnly_;
+    // Found at the first need: the first text written in code page 932 has ICU list all its
+    // characters, which a run that searches no line does without.
+    std::unordered_map<char16_t, std::string>& readOnly = shiftJisReadOnly_.emplace();
     for (const int lead : {0x87, 0xED, 0xEE}) {
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
             const std::optional<std::u16string> read = Decode(Codec::ShiftJis, pair);
             if (read && read->size() == 1 && Encode(Codec::ShiftJis, *read) != pair)
-                shiftJisReadOnly_.emplace(read->front(), pair);
+                readOnly.emplace(read->front(), pair);
         }
     }
+    return readOnly;
 }
 
 codepage::Converter& Codecs::Converter(Codec codec)
@@ -108,40 +118,51 @@ std::optional<std::string> Codecs::Encode(Codec codec, std::u16string_view text)
 
 std::vector<std::string> Codecs::Encodings(Codec codec, std::u16string_view given)
 {
+    std::vector<std::string> encodings;
+    AddEncodings(codec, given, encodings);
+    return encodings;
+}
+
+void Codecs::AddEncodings(Codec codec, std::u16string_view given, std::vector<std::string>& into)
+{
     std::u16string read;
     const std::u16string_view text = AsIcuReads(codec, given, read);
     std::optional<std::string> written = Encode(codec, text);
     if (!written)
-        return {};
-    const auto isReadOnly = [&](char16_t unit) { return shiftJisReadOnly_.contains(unit); };
-    if (codec != Codec::ShiftJis || std::ranges::none_of(text, isReadOnly))
-        return {std::move(*written)};
+        return;
+    const auto isReadOnly = [this](char16_t unit) { return ShiftJisReadOnly().contains(unit); };
+    if (codec != Codec::ShiftJis || std::ranges::none_of(text, isReadOnly)) {
+        into.push_back(std::move(*written));
+        return;
+    }
     // Each character's choices of bytes, the first few read-only characters with both.
     constexpr std::size_t kMostChoices = 4;
-    std::vector<std::string> encodings{std::string()};
+    const std::unordered_map<char16_t, std::string>& readOnlies = ShiftJisReadOnly();
+    const std::size_t first = into.size();
+    into.emplace_back();
     std::size_t choices = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t length = U16_IS_LEAD(text[i]) && i + 1 < text.size() ? 2 : 1;
         const std::string one = Encode(codec, text.substr(i, length)).value_or("");
-        const auto readOnly = shiftJisReadOnly_.find(text[i]);
-        const bool both = readOnly != shiftJisReadOnly_.end() && choices++ < kMostChoices;
-        const std::size_t count = encodings.size();
-        for (std::size_t k = 0; k < count; ++k) {
+        const auto readOnly = readOnlies.find(text[i]);
+        const bool both = readOnly != readOnlies.end() && choices++ < kMostChoices;
+        const std::size_t count = into.size();
+        for (std::size_t k = first; k < count; ++k) {
             if (both)
-                encodings.push_back(encodings[k] + readOnly->second);
-            encodings[k] += one;
+                into.push_back(into[k] + readOnly->second);
+            into[k] += one;
         }
         i += length - 1;
     }
-    return encodings;
 }
 
 std::optional<std::u16string> Codecs::Decode(Codec codec, std::string_view bytes)
 {
     // Strict UTF-8 reads alike in ICU's converter and its string function, which skips the
-    // converter's set-up and callbacks: most bytes the search reads as UTF-8 fail at once.
+    // converter's set-up and callbacks: most bytes the search reads as UTF-8 fail at once, and
+    // into the buffer kept, allocate nothing.
     if (codec == Codec::Utf8)
-        return codepage::Utf8ToUtf16(bytes);
+        return codepage::ReadUtf8(bytes, read_) ? std::optional(read_) : std::nullopt;
     // Most bytes the search reads fail in most codecs, and ICU's conversion costs far more than
     // the look-up of each byte or pair.
     if (ReadsByPairs(codec)) {

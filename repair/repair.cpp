@@ -3,6 +3,9 @@
 #include "repair/text_model.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <numeric>
 #include <utility>
 
 #include <unicode/utf16.h>
@@ -13,12 +16,25 @@
 namespace quwei::repair {
 namespace {
 
+// The marks decoders leave where they lost bytes, each once, and how many there are: IsMark
+// looks for them in every unit of a line that shows a sign.
+constexpr auto kMarks = [] {
+    std::array<char16_t, codepage::kDecoders.size() + 1> marks{u'\uFFFD'};
+    std::size_t count = 1;
+    for (const codepage::DecoderRow& row : codepage::kDecoders) {
+        const auto end = marks.begin() + static_cast<std::ptrdiff_t>(count);
+        if (row.marksLoss && std::find(marks.begin(), end, row.loneByteMark) == end)
+            marks[count++] = row.loneByteMark;
+    }
+    return std::pair{marks, count};
+}();
+
 // A mark some decoder leaves where it lost bytes.
 bool IsMark(char16_t unit)
 {
-    return unit == u'\uFFFD' || std::ranges::any_of(codepage::kDecoders, [unit](const codepage::DecoderRow& row) {
-               return row.marksLoss && row.loneByteMark == unit;
-           });
+    const auto& [marks, count] = kMarks;
+    return std::find(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(count), unit) !=
+           marks.begin() + static_cast<std::ptrdiff_t>(count);
 }
 
 // Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800
@@ -103,8 +119,9 @@ std::optional<Score> ScoreUnlessLoss(std::string_view utf8)
 
 bool LooksRight(const Score& signs)
 {
-    // Most lines show no sign at all, which tells it without weighing each sign.
-    return std::ranges::all_of(signs.counts, [](std::uint64_t count) { return count == 0; }) ||
+    // Most lines show no sign at all, which tells it without weighing each sign; the counts'
+    // union is found without a branch a count.
+    return std::accumulate(signs.counts.begin(), signs.counts.end(), std::uint64_t{0}, std::bit_or()) == 0 ||
            signs.Total() <= kClearlyBetter;
 }
 
@@ -120,20 +137,20 @@ std::string ChainName(const std::vector<Step>& chain)
 void Repairer::Undo(const Candidate& from, std::uint64_t lost, std::vector<Candidate>& into,
                     std::vector<std::u16string>& seen)
 {
-    std::vector<std::string> tried;
+    tried_.clear();
     // GB 18030 reads and writes what GBK holds as GBK does, but for a few signs: where GBK has
     // taken a step, GB 18030 would take the same one.
     bool readAsGbk = false;
     for (const Codec readAs : kCodecs) {
         if ((readAs == Codec::Utf8 && !MayBeReadAsUtf8(from.text)) || (readAs == Codec::Gb18030 && readAsGbk))
             continue;
-        for (std::string& bytes : codecs_.Encodings(readAs, from.text)) {
-            readAsGbk = readAsGbk || readAs == Codec::Gbk;
+        const std::size_t first = tried_.size();
+        codecs_.AddEncodings(readAs, from.text, tried_);
+        readAsGbk = readAsGbk || (readAs == Codec::Gbk && tried_.size() > first);
+        for (auto bytes = tried_.begin() + static_cast<std::ptrdiff_t>(first); bytes != tried_.end(); ++bytes) {
             // ASCII reads the same in every codec; bytes already tried give the same readings.
-            if (IsAscii(bytes) || std::ranges::find(tried, bytes) != tried.end())
-                continue;
-            UndoReading(from, lost, readAs, bytes, into, seen);
-            tried.push_back(std::move(bytes));
+            if (!IsAscii(*bytes) && std::find(tried_.begin(), bytes, *bytes) == bytes)
+                UndoReading(from, lost, readAs, *bytes, into, seen);
         }
     }
 }
@@ -158,8 +175,12 @@ void Repairer::UndoReading(const Candidate& from, std::uint64_t lost, Codec read
             continue;
         const std::size_t readsAsUtf8 = from.readsAsUtf8 + (readAs == Codec::Utf8 ? 1 : 0);
         const double score = signs.Total() + kReadAsUtf8 * static_cast<double>(readsAsUtf8);
-        Candidate candidate{std::move(*text), {step}, signs, readsAsUtf8, score, {}};
+        Candidate candidate{std::move(*text), {}, signs, readsAsUtf8, score, {}};
+        // Each list made at its length, rather than grown to it.
+        candidate.chain.reserve(1 + from.chain.size());
+        candidate.chain.push_back(step);
         candidate.chain.insert(candidate.chain.end(), from.chain.begin(), from.chain.end());
+        candidate.path.reserve(1 + from.path.size());
         candidate.path.push_back(candidate.text);
         candidate.path.insert(candidate.path.end(), from.path.begin(), from.path.end());
         into.push_back(std::move(candidate));

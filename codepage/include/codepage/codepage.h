@@ -17,6 +17,9 @@ std::string FromCp936(std::string_view bytes);
 
 // UTF-8 as UTF-16; nothing when it is ill-formed.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
+// Utf8ToUtf16 into `utf16`, whose memory a caller reading many texts keeps; false, `utf16` left
+// holding anything, when it is ill-formed.
+bool ReadUtf8(std::string_view utf8, std::u16string& utf16);
 // UTF-16 as UTF-8, an unpaired surrogate as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 

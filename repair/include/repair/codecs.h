@@ -33,6 +33,8 @@ public:
     // it reads two sequences as one character. A character that other decoders read a byte as,
     // where ICU reads it as another, stands for that byte too.
     std::vector<std::string> Encodings(Codec codec, std::u16string_view given);
+    // Encodings, added to `into`: a search that tries many keeps one list.
+    void AddEncodings(Codec codec, std::u16string_view given, std::vector<std::string>& into);
     // The text of the bytes; nothing when they are not a clean sequence of the codec.
     std::optional<std::u16string> Decode(Codec codec, std::string_view bytes);
 
@@ -52,11 +54,13 @@ private:
     char32_t Reading(Codec codec, std::vector<char32_t>& known, std::size_t index, std::string_view bytes);
 
     std::array<ByteReadings, codepage::kEncodings.size()> readings_;
-    std::u16string read_; // what ReadByPairs last read
+    std::u16string read_; // what ReadByPairs or UTF-8 last read
     std::array<std::optional<codepage::Converter>, codepage::kEncodings.size()> converters_;
     // Code page 932 reads two byte pairs as one character in NEC's row 13 and NEC's selection of
-    // IBM's extensions (87, ED, EE) but writes the character back as the other pair.
-    std::unordered_map<char16_t, std::string> shiftJisReadOnly_;
+    // IBM's extensions (87, ED, EE) but writes the character back as the other pair: the
+    // character and the pair it is not written as, found at the first need.
+    std::optional<std::unordered_map<char16_t, std::string>> shiftJisReadOnly_;
+    const std::unordered_map<char16_t, std::string>& ShiftJisReadOnly();
 };
 
 } // namespace quwei::repair

@@ -88,6 +88,8 @@ private:
     // line that holds a mark.
     std::vector<DecoderReader> readers_;
     TextCache cache_;
+    // The bytes Undo tries, kept from call to call.
+    std::vector<std::string> tried_;
 
     const std::vector<DecoderReader>& Readers();
     // Takes the best text that a decoder of the table made the line from, its lost bytes

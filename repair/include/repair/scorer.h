@@ -66,6 +66,9 @@ private:
     // What most characters are, tested first: a quiet one with nothing open but a run of
     // letters. False, having done nothing, for any other.
     bool AddCommon(char32_t c, const CharacterFacts& facts);
+    // After the ASCII character `first`, the ASCII from `i` on that does no more than it: letters
+    // after a letter, quiet characters after a quiet one. Gives where the rest starts.
+    int32_t AddAsciiRun(std::string_view text, int32_t i, char32_t first, std::span<const CharacterFacts> table);
     // Adds the character with its facts from the table of the BMP.
     void Take(char32_t c, std::span<const CharacterFacts> table);
     // An ASCII letter that meets no sign where it stands, with nothing open but a run of letters;
