@@ -566,8 +566,12 @@ public:
                 weighed += readings.size();
                 Before(node, before);
                 for (const Reading& reading : readings) {
-                    const double cost = costs_[node] + Cost(reading, before);
-                    places[reading.to.element % places.size()].push_back({node, reading, cost});
+                    // Written in place: a candidate made whole first and copied stalls on its
+                    // reading's bytes, stored a byte at a time.
+                    Candidate& candidate = places[reading.to.element % places.size()].emplace_back();
+                    candidate.parent = node;
+                    candidate.reading = reading;
+                    candidate.cost = costs_[node] + Cost(reading, before);
                 }
             }
             if (nodes_.size() > compactAt_)
