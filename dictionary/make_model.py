@@ -17,7 +17,13 @@ Text is taken as the words of the list one after another, each as often as its c
 a hanzi is predicted from the up to three hanzi before it, by how often that string goes on so
 within the words, and where the words say nothing, or a word may end there, from the string one
 shorter (Witten-Bell interpolation, with the words that end there as the mass passed on). Below
-one hanzi of context stands how often a hanzi starts a word. A word is counted in both its
+one hanzi of context stands how often a hanzi starts a word, and where no string of a hanzi after
+the one before it is kept, what the parts of speech say across a word's boundary: each hanzi is
+in the class of jieba's part of speech of the words it ends most (by their counts) and of those it
+starts most, and the table of end class by start class holds how much likelier than the mean a
+word of the start class's parts follows one of the end class's, by jieba's posseg model of which
+part follows which (against the dictionary's share of each part at a word's start, so that the
+commonest small words, 的 after a noun or a verb, weigh as in running text). A word is counted in both its
 forms, once where they are one. Characters jieba lacks take kHanyuPinlu's
 counts, and then a floor by how common a set makes them: GB 2312's level 1 and Big5's common
 range above GB 2312's level 2 and Big5's less common range. The layout is described in dictionary/include/dictionary/model.h.
@@ -81,6 +87,19 @@ STATIONARY_ROUNDS = 200
 # prose, and a hanzi it never saw beside a noun still may stand beside a name in a program's
 # terse messages.
 MOST_BY_PARTS = 4
+# Across a word's boundary the text's words are not independent: a noun is followed by 的 or a
+# verb more often than by another noun, a conjunction seldom by 的. Each hanzi is put in the class
+# of the part of speech of the words it ends most, by their counts, and of those it starts most;
+# what jieba's posseg model says the next word's part is after each part, against the dictionary's
+# share of each part at a word's start, is a table of end class by start class, kept within this
+# many bits.
+MOST_ACROSS = 4
+# A class's lift within this many quarter bits of the mean is left at the mean: the classes are
+# coarse, and where two readings tie within quarter bits (表格行 and 表格而, 路徑 and 路從) the
+# class of one hanzi tells no more than how common it is alone.
+MEAN_ACROSS_STEPS = 2
+# The class of a hanzi that ends or starts no word of a known part: the mean, as before.
+NO_CLASS = 0
 
 
 def read_words(path):
@@ -89,6 +108,15 @@ def read_words(path):
             parts = line.split()
             if len(parts) >= 2 and parts[1].isdigit() and not parts[0].startswith("#"):
                 yield parts[0], int(parts[1])
+
+
+def read_tags(path):
+    """jieba's part of speech of each word that read_words reads, in the same order."""
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            parts = line.split()
+            if len(parts) >= 2 and parts[1].isdigit() and not parts[0].startswith("#"):
+                yield parts[2] if len(parts) > 2 else None
 
 
 def unihan(directory, part, field):
@@ -168,8 +196,9 @@ def fine_steps(probability):
 
 
 class Model:
-    def __init__(self, counts):
+    def __init__(self, counts, across):
         self.counts = counts
+        self.across = across
         self.followers = collections.Counter()
         self.going_on = collections.Counter()
         for string, n in counts.strings.items():
@@ -181,6 +210,7 @@ class Model:
         starts = sum(counts.starts.values())
         self.base = {c: WORD_START_SHARE * counts.starts[c] / starts + (1 - WORD_START_SHARE) * n / total
                      for c, n in characters}
+        across.weigh(self.base)
         self.memo = {}
 
     def passed_on(self, history):
@@ -219,7 +249,9 @@ class Model:
             cost = steps(self.probability(string))
             passed = steps(self.passed_on(string)) if len(string) < LONGEST else 0
             if len(string) > 1:
-                foretold = steps(self.passed_on(string[:-1])) + steps(self.probability(string[1:]))
+                shorter = steps(self.probability(string[1:])) if len(string) > 2 else \
+                    fine_steps(self.probability(string[1:])) / (FINE_STEPS_PER_BIT / STEPS_PER_BIT) + self.across.steps(string[0], string[1])
+                foretold = steps(self.passed_on(string[:-1])) + shorter
                 if abs(foretold - cost) <= FORETOLD_STEPS and passed == 0:
                     continue
             rows.append((string, cost, passed))
@@ -252,6 +284,17 @@ class Parts:
         starts = {state: p for state, p in share.items() if state[0] in "BS"}
         self.starts = normalized(starts)
         self.past_ascii = normalized(self.followers(normalized({s: p for s, p in self.ends.items() if s[1] in NAME_PARTS})))
+        # The parts of speech the model ends a word with.
+        self.tags = {state[1] for state, p in self.ends.items() if p > 0}
+        self.next_parts = {tag: self.parts_of(self.followers(normalized({s: p for s, p in self.ends.items() if s[1] == tag})))
+                           for tag in self.tags}
+
+    @staticmethod
+    def parts_of(states):
+        parts = collections.Counter()
+        for state, p in states.items():
+            parts[state[1]] += p
+        return normalized(parts)
 
     def emit(self, state, c):
         return self.emitted.get(state, {}).get(c, 0.0)
@@ -280,6 +323,63 @@ class Parts:
         anywhere = sum(p * self.emit(state, c) for state, p in self.starts.items())
         there = sum(p * self.emit(state, c) for state, p in self.past_ascii.items())
         return there / anywhere if anywhere > 0 and there > 0 else None
+
+
+def beyond_mean(steps):
+    """`steps`, or none where they are within MEAN_ACROSS_STEPS of the mean."""
+    return steps if abs(steps) > MEAN_ACROSS_STEPS else 0
+
+
+class Across:
+    """What crossing a word's boundary from a hanzi to the next costs more than the mean, by the
+    classes of the two: the part of speech of the words each most often ends or starts."""
+
+    def __init__(self, parts, words, traditional, tags):
+        ends = collections.defaultdict(collections.Counter)
+        starts = collections.defaultdict(collections.Counter)
+        for (word, n), converted, tag in zip(words, traditional, tags):
+            if tag not in parts.tags:
+                continue
+            for form in {word, converted}:
+                if all(is_han(c) for c in form):
+                    ends[form[-1]][tag] += n
+                    starts[form[0]][tag] += n
+        self.classes = [None] + sorted(parts.tags)
+        place = {tag: i for i, tag in enumerate(self.classes)}
+        self.end_class = {c: place[tally.most_common(1)[0][0]] for c, tally in ends.items()}
+        self.start_class = {c: place[tally.most_common(1)[0][0]] for c, tally in starts.items()}
+        # Of each end class, the parts the next word starts with, as the parts of the words its
+        # hanzi end lead to; of each start class, the parts of the words its hanzi start; each
+        # hanzi weighed by its words' counts.
+        leads = [collections.Counter() for _ in self.classes]
+        for c, tally in ends.items():
+            for tag, n in tally.items():
+                for to, p in parts.next_parts[tag].items():
+                    leads[self.end_class[c]][to] += n * p
+        started = [collections.Counter() for _ in self.classes]
+        for c, tally in starts.items():
+            started[self.start_class[c]].update(tally)
+        marginal = normalized(sum(started, collections.Counter()))
+        self.lift = [[1.0 if NO_CLASS in (e, s) else
+                      sum(p * normalized(started[s])[tag] / marginal[tag] for tag, p in normalized(leads[e]).items() if tag in started[s])
+                      for s in range(len(self.classes))] for e in range(len(self.classes))]
+        self.table = None
+
+    def weigh(self, base):
+        """The lifts divided by their mean over the hanzi after each end class, so that what one
+        hanzi gains another loses, as quarter bits."""
+        by_start = collections.Counter()
+        for c, p in base.items():
+            by_start[self.start_class.get(c, NO_CLASS)] += p
+        most = MOST_ACROSS * STEPS_PER_BIT
+        self.table = []
+        for row in self.lift:
+            mean = sum(row[s] * p for s, p in by_start.items())
+            self.table.append([beyond_mean(max(-most, min(most, round(-math.log2(max(lift / mean, 2.0 ** -MOST_ACROSS)) * STEPS_PER_BIT))))
+                               for lift in row])
+
+    def steps(self, a, c):
+        return self.table[self.end_class.get(a, NO_CLASS)][self.start_class.get(c, NO_CLASS)]
 
 
 def normalized(shares):
@@ -319,7 +419,7 @@ def trie(rows):
     return hanzi, ids, kept, children, nodes
 
 
-def write(path, rows, alone, parts):
+def write(path, rows, alone, parts, across):
     hanzi, ids, kept, children, nodes = trie(rows)
     inner = [node for node in nodes if len(node) < LONGEST]
     first = [1]
@@ -344,16 +444,23 @@ def write(path, rows, alone, parts):
         write_array(out, "std::uint16_t", "kHanziCosts", [fine_steps(alone(c)) for c in hanzi])
         write_array(out, "std::int8_t", "kBeforeAscii", [steps_by_parts(parts.before_ascii(c)) for c in hanzi])
         write_array(out, "std::int8_t", "kAfterAscii", [steps_by_parts(parts.after_ascii(c)) for c in hanzi])
+        out.write(f"extern const std::uint32_t kClassCount = {len(across.classes)};\n")
+        write_array(out, "std::uint8_t", "kEndClass", [across.end_class.get(c, NO_CLASS) for c in hanzi])
+        write_array(out, "std::uint8_t", "kStartClass", [across.start_class.get(c, NO_CLASS) for c in hanzi])
+        write_array(out, "std::int8_t", "kAcross", [steps for row in across.table for steps in row])
         out.write("\n} // namespace quwei::dictionary::model\n")
 
 
 def main():
     jieba, domain, unicode_dir, converter, posseg, output = sys.argv[1:7]
     words = list(read_words(jieba)) + list(read_words(domain))
-    counts = count(words, traditional_forms(converter, [word for word, _ in words]))
+    tags = list(read_tags(jieba))
+    traditional = traditional_forms(converter, [word for word, _ in words])
+    counts = count(words, traditional)
     add_priors(counts, unihan(unicode_dir, "Readings", "kHanyuPinlu"))
-    model = Model(counts)
-    write(output, model.rows(), model.probability, Parts(posseg))
+    parts = Parts(posseg)
+    model = Model(counts, Across(parts, words, traditional, tags))
+    write(output, model.rows(), model.probability, parts, model.across)
 
 
 main()

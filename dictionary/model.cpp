@@ -120,6 +120,17 @@ double CostOfHanzi(const std::int8_t* costs, char32_t c)
     return id == kNone ? 0 : costs[id] / kStepsPerBit;
 }
 
+// What a word's boundary between the text's last hanzi and the hanzi `id` costs more, by the
+// parts of speech of the words each ends and starts; 0 where no hanzi ends the text.
+int AcrossSteps(const Context& context, std::uint32_t id)
+{
+    if (context.length == 0 || context.nodes[context.length - 1] == kNone)
+        return 0;
+    // The root's children are every hanzi, in the order of their places.
+    const std::uint32_t last = context.nodes[context.length - 1] - (kRoot + 1);
+    return model::kAcross[model::kEndClass[last] * model::kClassCount + model::kStartClass[id]];
+}
+
 } // namespace
 
 double BeforeAsciiCost(char32_t c) { return CostOfHanzi(model::kBeforeAscii, c); }
@@ -161,7 +172,7 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c)
         if (Kept(history))
             steps += model::kPassedOn[history];
     }
-    return steps / kStepsPerBit + model::kHanziCosts[id] / kFineStepsPerBit;
+    return (static_cast<double>(steps) + AcrossSteps(context, id)) / kStepsPerBit + model::kHanziCosts[id] / kFineStepsPerBit;
 }
 
 std::optional<double> HanziCostAlone(char32_t c)

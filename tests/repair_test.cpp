@@ -340,6 +340,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"NodeBig5WideBeamWhereReadingsAreMany", "\uFFFD賭\uFFFD蝢\uF1B0\uE846", "白俄羅斯", Codec::Big5, {1, 2}},
         {"NodeBig5WideBeamKeepsTheWordOfTwoLostHanzi", "\uFFFD勗\uE494\uFFFD\uEE03\uE705", "隱含啟用", Codec::Big5,
          {1, 3}},
+        // Across words the parts of speech weigh what follows: 的 after a verb, where 组 alone was
+        // likelier.
+        {"NodeBig5ParticleBetweenWords", "\u929D\uF698\uE70C\uFFFD\uEF3D\uFFFD\uFFFD\u8129\u746A", "不支持的曲线",
+         Codec::Big5, {3, 4, 5}},
         {"NodeBig5BeamGoesOnFromFourReadings", "\uFFFD\uEE9F\uFFFD霈輸\uE8E2敶\uE609﹝ '%s'", "无法访问归档 '%s'",
          Codec::Big5, {1, 2}},
         // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as

@@ -50,8 +50,10 @@ namespace model {
 // (kCosts, kNotKept for a node kept only as the start of longer strings), and for an inner node
 // the cost passed on to the shorter context when a hanzi after it is not kept (kPassedOn), both
 // in quarter bits. Of each hanzi, by its place in kHanzi: its cost with no context kept, in 256ths
-// of a bit (kHanziCosts), and BeforeAsciiCost and AfterAsciiCost in quarter bits (kBeforeAscii,
-// kAfterAscii).
+// of a bit (kHanziCosts), BeforeAsciiCost and AfterAsciiCost in quarter bits (kBeforeAscii,
+// kAfterAscii), and the classes of the words it ends and starts (kEndClass, kStartClass, below
+// kClassCount). kAcross[end class * kClassCount + start class] is what a hanzi of the start class
+// costs more, in quarter bits, after one of the end class where no string of the two is kept.
 extern const std::uint8_t kNotKept;
 extern const std::uint32_t kHanziCount;
 extern const std::uint32_t kInnerCount;
@@ -66,6 +68,10 @@ extern const std::uint8_t kPassedOn[];
 extern const std::uint16_t kHanziCosts[];
 extern const std::int8_t kBeforeAscii[];
 extern const std::int8_t kAfterAscii[];
+extern const std::uint32_t kClassCount;
+extern const std::uint8_t kEndClass[];
+extern const std::uint8_t kStartClass[];
+extern const std::int8_t kAcross[];
 } // namespace model
 
 } // namespace quwei::dictionary
