@@ -42,7 +42,7 @@ constexpr std::size_t kSharedAmong = 4;
 // that lost two bytes, the best differ by a bit or two and the line as it was often ranks past
 // kBeam: there the search keeps this many, which the next place weighs as far as their readings
 // are few. A place of fewer readings, as a lost pair leaves, keeps kBeam.
-constexpr std::size_t kWideBeam = 128;
+constexpr std::size_t kWideBeam = 256;
 constexpr std::size_t kManyReadings = kMostWeighed / kSharedAmong;
 // The readings kept for the alternatives to a line's rebuilt characters; past them, those from a
 // state are made again.

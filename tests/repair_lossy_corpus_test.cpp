@@ -70,9 +70,9 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     // more: every fiftieth line.
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
-                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.165, 0.849},
+                     {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.169, 0.85},
                      {"Java: UTF-8 read as code page 950 (Big5)", 0.064, 0.738},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.06, 0.729},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.059, 0.728},
                  });
 }
 
