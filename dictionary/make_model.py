@@ -103,20 +103,12 @@ NO_CLASS = 0
 
 
 def read_words(path):
+    """Each word of the list, its count and its part of speech (None where the list gives none)."""
     with open(path, encoding="utf-8") as lines:
         for line in lines:
             parts = line.split()
             if len(parts) >= 2 and parts[1].isdigit() and not parts[0].startswith("#"):
-                yield parts[0], int(parts[1])
-
-
-def read_tags(path):
-    """jieba's part of speech of each word that read_words reads, in the same order."""
-    with open(path, encoding="utf-8") as lines:
-        for line in lines:
-            parts = line.split()
-            if len(parts) >= 2 and parts[1].isdigit() and not parts[0].startswith("#"):
-                yield parts[2] if len(parts) > 2 else None
+                yield parts[0], int(parts[1]), parts[2] if len(parts) > 2 else None
 
 
 def unihan(directory, part, field):
@@ -360,8 +352,10 @@ class Across:
         for c, tally in starts.items():
             started[self.start_class[c]].update(tally)
         marginal = normalized(sum(started, collections.Counter()))
+        leads = [normalized(tally) if tally else {} for tally in leads]
+        started = [normalized(tally) if tally else {} for tally in started]
         self.lift = [[1.0 if NO_CLASS in (e, s) else
-                      sum(p * normalized(started[s])[tag] / marginal[tag] for tag, p in normalized(leads[e]).items() if tag in started[s])
+                      sum(p * started[s][tag] / marginal[tag] for tag, p in leads[e].items() if tag in started[s])
                       for s in range(len(self.classes))] for e in range(len(self.classes))]
         self.table = None
 
@@ -453,8 +447,9 @@ def write(path, rows, alone, parts, across):
 
 def main():
     jieba, domain, unicode_dir, converter, posseg, output = sys.argv[1:7]
-    words = list(read_words(jieba)) + list(read_words(domain))
-    tags = list(read_tags(jieba))
+    entries = list(read_words(jieba)) + list(read_words(domain))
+    words = [(word, n) for word, n, _ in entries]
+    tags = [tag for _, _, tag in entries]
     traditional = traditional_forms(converter, [word for word, _ in words])
     counts = count(words, traditional)
     add_priors(counts, unihan(unicode_dir, "Readings", "kHanyuPinlu"))

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #include <unicode/utf16.h>
@@ -32,9 +33,8 @@ constexpr auto kMarks = [] {
 // A mark some decoder leaves where it lost bytes.
 bool IsMark(char16_t unit)
 {
-    const auto& [marks, count] = kMarks;
-    return std::find(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(count), unit) !=
-           marks.begin() + static_cast<std::ptrdiff_t>(count);
+    const std::span<const char16_t> marks = std::span(kMarks.first).first(kMarks.second);
+    return std::ranges::find(marks, unit) != marks.end();
 }
 
 // Bytes of the Chinese encodings that happen to be valid UTF-8 read as characters below U+0800

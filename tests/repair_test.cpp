@@ -332,9 +332,6 @@ INSTANTIATE_TEST_SUITE_P(
         {"NodeBig5FullStopAfterAHanzi", "\uFFFD\uEEA0垢瑼\uE743\uFFFD摮\uE9B6\uEBED\uFFFD\uFFFD", "遠端檔案存在。",
          Codec::Big5, {1, 4, 7}},
         {"NodeBig5FullStopAfterAscii", "\uFFFD喲\u0080\uEF3D策 shell\uFFFD\uFFFD", "傳送給 shell。", Codec::Big5, {1, 10}},
-        // Where every character lost two bytes, four of the best readings so far go on, each with
-        // its likeliest thousand characters, rather than the best alone with all of its own: 因有
-        // read first, 无法 stood among the next.
         // Where characters lost two bytes, thousands of readings end at a place, and the line as
         // it was ranked past the sixteen best: 都了羅斯 and 隱含借用 were kept there, not these.
         {"NodeBig5WideBeamWhereReadingsAreMany", "\uFFFD賭\uFFFD蝢\uF1B0\uE846", "白俄羅斯", Codec::Big5, {1, 2}},
@@ -344,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
         // likelier.
         {"NodeBig5ParticleBetweenWords", "\u929D\uF698\uE70C\uFFFD\uEF3D\uFFFD\uFFFD\u8129\u746A", "不支持的曲线",
          Codec::Big5, {3, 4, 5}},
+        // Where every character lost two bytes, four of the best readings so far go on, each with
+        // its likeliest thousand characters, rather than the best alone with all of its own: 因有
+        // read first, 无法 stood among the next.
         {"NodeBig5BeamGoesOnFromFourReadings", "\uFFFD\uEE9F\uFFFD霈輸\uE8E2敶\uE609﹝ '%s'", "无法访问归档 '%s'",
          Codec::Big5, {1, 2}},
         // Runs of marks a character apart, each weighed beside the other: 一一 and 盀 are as
