@@ -120,15 +120,26 @@ double CostOfHanzi(const std::int8_t* costs, char32_t c)
     return id == kNone ? 0 : costs[id] / kStepsPerBit;
 }
 
-// What a word's boundary between the text's last hanzi and the hanzi `id` costs more, by the
-// parts of speech of the words each ends and starts; 0 where no hanzi ends the text.
-int AcrossSteps(const Context& context, std::uint32_t id)
+// The place of the text's last hanzi among the model's; kNone where no hanzi ends the text.
+std::uint32_t LastHanzi(const Context& context)
 {
-    if (context.length == 0 || context.nodes[context.length - 1] == kNone)
-        return 0;
     // The root's children are every hanzi, in the order of their places.
-    const std::uint32_t last = context.nodes[context.length - 1] - (kRoot + 1);
-    return model::kAcross[model::kEndClass[last] * model::kClassCount + model::kStartClass[id]];
+    return context.length == 0 || context.nodes[context.length - 1] == kNone ? kNone
+                                                                               : context.nodes[context.length - 1] - (kRoot + 1);
+}
+
+// What a word's boundary between the hanzi `last` and the hanzi `id` costs more, by the parts of
+// speech of the words each ends and starts; 0 where no hanzi stands before.
+int AcrossSteps(std::uint32_t last, std::uint32_t id)
+{
+    return last == kNone ? 0 : model::kAcross[model::kEndClass[last] * model::kClassCount + model::kStartClass[id]];
+}
+
+// The cost of the hanzi `id` after a text of no kept string that leads to it: `steps` passed on
+// from the strings of the text's end, the boundary after its last hanzi, and the hanzi alone.
+double BackedOffCost(unsigned steps, std::uint32_t last, std::uint32_t id)
+{
+    return (static_cast<double>(steps) + AcrossSteps(last, id)) / kStepsPerBit + model::kHanziCosts[id] / kFineStepsPerBit;
 }
 
 } // namespace
@@ -172,7 +183,31 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c)
         if (Kept(history))
             steps += model::kPassedOn[history];
     }
-    return (static_cast<double>(steps) + AcrossSteps(context, id)) / kStepsPerBit + model::kHanziCosts[id] / kFineStepsPerBit;
+    return BackedOffCost(steps, LastHanzi(context), id);
+}
+
+BackedOff::BackedOff(std::u32string_view before, std::vector<char32_t>& leadsTo)
+{
+    leadsTo.clear();
+    const Context& context = ContextOf(before);
+    for (std::size_t i = 0; i < context.length; ++i) {
+        const std::uint32_t history = context.nodes[i];
+        if (history != kNone && history < model::kInnerCount) {
+            for (std::uint32_t node = model::kFirstChild[history]; node < model::kFirstChild[history + 1]; ++node) {
+                if (Kept(node))
+                    leadsTo.push_back(model::kHanzi[model::kHanziOf[node]]);
+            }
+        }
+        if (Kept(history))
+            steps_ += model::kPassedOn[history];
+    }
+    last_ = LastHanzi(context);
+}
+
+std::optional<double> BackedOff::Cost(char32_t c) const
+{
+    const std::uint32_t id = HanziId(c);
+    return id == kNone ? std::nullopt : std::optional(BackedOffCost(steps_, last_, id));
 }
 
 std::optional<double> HanziCostAlone(char32_t c)

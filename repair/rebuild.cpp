@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -458,6 +459,67 @@ struct Node {
     OpenSigns open = 0;
 };
 
+// Whether two nodes end alike: the same last characters, signs open and state.
+bool EndAlike(const Node& one, const Node& other)
+{
+    // Compared in place: a call of memcmp costs more than three of them.
+    return std::ranges::equal(one.recent, other.recent, std::equal_to<char32_t>()) && one.open == other.open &&
+           one.reading.to == other.reading.to;
+}
+
+// The nodes kept at one place, found by how they end: the wide beam asks for each of thousands
+// of candidates whether one of hundreds kept ends alike.
+class KeptByEnd {
+public:
+    void Clear()
+    {
+        if (++stamp_ == 0) {
+            std::ranges::fill(stamps_, 0);
+            stamp_ = 1;
+        }
+    }
+
+    // The kept node that ends as `node` does; kNoNode where none.
+    std::size_t Find(const Node& node, const std::vector<Node>& nodes) const
+    {
+        for (std::size_t slot = SlotOf(node);; slot = (slot + 1) % kSlots) {
+            if (stamps_[slot] != stamp_)
+                return kNoNode;
+            if (EndAlike(nodes[kept_[slot]], node))
+                return kept_[slot];
+        }
+    }
+
+    // Where none kept ends alike.
+    void Add(std::size_t kept, const Node& node)
+    {
+        std::size_t slot = SlotOf(node);
+        while (stamps_[slot] == stamp_)
+            slot = (slot + 1) % kSlots;
+        stamps_[slot] = stamp_;
+        kept_[slot] = kept;
+    }
+
+private:
+    // At most half of them used.
+    static constexpr std::size_t kSlots = 4 * kWideBeam;
+    std::uint32_t stamp_ = 0;
+    std::array<std::uint32_t, kSlots> stamps_{};
+    std::array<std::size_t, kSlots> kept_{};
+
+    static std::size_t SlotOf(const Node& node)
+    {
+        std::uint64_t hash = node.open;
+        for (const char32_t c : node.recent)
+            hash = (hash ^ c) * 0x9E3779B97F4A7C15U;
+        const State& to = node.reading.to;
+        hash = (hash ^ to.element ^ (static_cast<std::uint64_t>(to.pairLead + 1) << 40) ^
+                (static_cast<std::uint64_t>(to.pending + 1) << 50)) *
+               0x9E3779B97F4A7C15U;
+        return static_cast<std::size_t>(hash >> 54) % kSlots;
+    }
+};
+
 // The readings from each state the search read on from, the first `used` of them, kept for the
 // alternatives to the characters it rebuilt: those of the places before `kept`, while they are
 // fewer than kMostKept readings, and of the place it stands at.
@@ -479,6 +541,75 @@ struct Candidate {
     std::size_t parent;
     Reading reading;
     double cost;
+    // Its place in the order they were made: of those as costly the later made goes first, so
+    // that the beam keeps the same of them whichever of the rest went unweighed. The earlier
+    // first took fewer of Big5's lost characters right.
+    std::uint32_t made;
+};
+
+// Where a node's readings are many, as where a character lost two bytes: which of them cannot
+// enter the beam at the place they reach. Most are of hanzi that no kept string of the text
+// before them leads to, which cost at least what the text's end passes on more than alone; past
+// the best kWideBeam of those weighed there, beside which no beam keeps them, they go unweighed.
+class Cut {
+public:
+    // Made ready for the readings after `before`.
+    void Start(std::u32string_view before)
+    {
+        backedOff_ = dictionary::BackedOff(before, leadsTo_);
+        if (marks_.empty()) {
+            marks_.assign(kEnd, 0);
+            counted_.assign(kEnd, 0);
+        }
+        if (++stamp_ == 0) {
+            std::ranges::fill(marks_, 0);
+            std::ranges::fill(counted_, 0);
+            stamp_ = 1;
+        }
+        for (const char32_t c : leadsTo_)
+            marks_[c] = stamp_;
+        for (std::vector<double>& best : best_)
+            best.clear();
+    }
+
+    const dictionary::BackedOff& BackedOff() const { return backedOff_; }
+    // Whether a kept string of the text leads to `c`, which only the model weighs.
+    bool LeadsTo(char32_t c) const { return marks_[c] == stamp_; }
+
+    // Whether a reading that costs `least` at least cannot enter the beam at `place`. The margin
+    // spares the bound the rounding of the cache's powers.
+    bool Past(std::size_t place, double least) const
+    {
+        const std::vector<double>& best = best_[place];
+        return best.size() == kWideBeam && least > best.front() + 1e-9;
+    }
+
+    // A reading of `c` weighed at `place`: one of each character is counted, as those of the same
+    // character may end alike, and the beam keeps one of them.
+    void Weighed(std::size_t place, char32_t c, double cost)
+    {
+        if (counted_[c] == stamp_)
+            return;
+        counted_[c] = stamp_;
+        std::vector<double>& best = best_[place];
+        if (best.size() == kWideBeam) {
+            if (cost >= best.front())
+                return;
+            std::ranges::pop_heap(best);
+            best.pop_back();
+        }
+        best.push_back(cost);
+        std::ranges::push_heap(best);
+    }
+
+private:
+    static constexpr char32_t kEnd = 0x110000;
+    std::vector<char32_t> leadsTo_;
+    dictionary::BackedOff backedOff_{U"", leadsTo_};
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> marks_;   // of the characters the text leads to
+    std::vector<std::uint32_t> counted_; // of those weighed
+    std::array<std::vector<double>, 5> best_; // of each place the readings reach, a heap
 };
 
 // The form most of the hanzi of the text are written in.
@@ -538,15 +669,20 @@ public:
         thread_local std::array<std::vector<Candidate>, 5> places;
         for (std::vector<Candidate>& candidates : places)
             candidates.clear();
+        // Of each place, the readings that reach it unweighed.
+        std::array<std::size_t, 5> unweighed{};
+        thread_local Cut cut;
         made_.used = made_.kept = made_.held = 0;
         madeBy_ = ++made_.searches;
         made_.firstAt.assign(elements_.size() + 1, 0);
-        places[0].push_back({kNoNode, {}, 0});
+        places[0].push_back({kNoNode, {}, 0, 0});
+        std::uint32_t made = 0;
         std::u32string before;
         std::vector<std::size_t> kept;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
             std::vector<Candidate>& here = places[place % places.size()];
-            Keep(here, kept);
+            Keep(here, here.size() + unweighed[place % places.size()], kept);
+            unweighed[place % places.size()] = 0;
             if (!kept.empty())
                 fullWhereStopped_ = kept.size() == beam_ && !likelihood_.Knows(nodes_[kept.back()].reading.c);
             here.clear();
@@ -565,13 +701,27 @@ public:
                     break;
                 weighed += readings.size();
                 Before(node, before);
+                const bool cutting = readings.size() > kWideBeam && !onlyLeadingOn_;
+                if (cutting)
+                    cut.Start(before);
                 for (const Reading& reading : readings) {
+                    const std::size_t to = reading.to.element % places.size();
+                    if (cutting) {
+                        if (const std::optional<double> least = LeastCost(reading, before, cut);
+                            least && cut.Past(to, costs_[node] + *least)) {
+                            ++unweighed[to];
+                            continue;
+                        }
+                    }
                     // Written in place: a candidate made whole first and copied stalls on its
                     // reading's bytes, stored a byte at a time.
-                    Candidate& candidate = places[reading.to.element % places.size()].emplace_back();
+                    Candidate& candidate = places[to].emplace_back();
                     candidate.parent = node;
                     candidate.reading = reading;
                     candidate.cost = costs_[node] + Cost(reading, before);
+                    candidate.made = ++made;
+                    if (cutting)
+                        cut.Weighed(to, reading.c, candidate.cost);
                 }
             }
             if (nodes_.size() > compactAt_)
@@ -650,6 +800,7 @@ private:
     // the model does not know.
     bool fullWhereStopped_ = false;
     std::size_t beam_ = kBeam; // of the place kept last
+    KeptByEnd keptByEnd_;
     bool onlyLeadingOn_ = false;
     std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
 
@@ -686,9 +837,26 @@ private:
         // know: spared the model's look-ups.
         if (!likelihood_.Knows(reading.c))
             return kUnknownCost + InOtherForm(reading.c, form_);
-        const Place place{before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
-        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, place, &cache_) +
+        return CostAfter(before.empty() ? 0 : before.back(), reading.c, before, PlaceOf(reading, before), &cache_) +
                InOtherForm(reading.c, form_);
+    }
+
+    Place PlaceOf(const Reading& reading, const std::u32string& before) const
+    {
+        return {before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
+    }
+
+    // What Cost gives the reading at least, without the model's look-ups where `cut` tells that
+    // no kept string of the text leads to it; nothing where only the model tells.
+    std::optional<double> LeastCost(const Reading& reading, const std::u32string& before, const Cut& cut) const
+    {
+        if (!likelihood_.Knows(reading.c))
+            return Cost(reading, before);
+        if (cut.LeadsTo(reading.c))
+            return std::nullopt;
+        const std::optional<double> least = LeastCostAfter(before.empty() ? 0 : before.back(), reading.c, cut.BackedOff(),
+                                                           PlaceOf(reading, before), &cache_);
+        return least ? std::optional(*least + InOtherForm(reading.c, form_)) : std::nullopt;
     }
 
     // What the scorer makes of the text of the reading that ends at `node`, its last kContext
@@ -732,12 +900,14 @@ private:
     }
 
     // The best of the candidates that end at one place, kBeam of them at most (kWideBeam where
-    // they are many) and one of those that end alike, kept as nodes, in place of what `kept` held.
-    void Keep(std::vector<Candidate>& candidates, std::vector<std::size_t>& kept)
+    // the readings that reach it are many) and one of those that end alike, kept as nodes, in
+    // place of what `kept` held.
+    void Keep(std::vector<Candidate>& candidates, std::size_t reaching, std::vector<std::size_t>& kept)
     {
         kept.clear();
+        keptByEnd_.Clear();
         std::size_t sorted = 0;
-        beam_ = candidates.size() >= kManyReadings ? kWideBeam : kBeam;
+        beam_ = reaching >= kManyReadings ? kWideBeam : kBeam;
         for (std::size_t i = 0; i < candidates.size() && kept.size() < beam_; ++i) {
             if (i == sorted) {
                 sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * beam_));
@@ -746,21 +916,18 @@ private:
             const Candidate& candidate = candidates[i];
             if (candidate.parent == kNoNode) {
                 kept.push_back(0);
+                keptByEnd_.Add(0, nodes_[0]);
                 continue;
             }
             Node node = NodeOf(candidate);
-            // The last characters compared in place: a call of memcmp costs more than three of them.
-            const auto alike = std::ranges::find_if(kept, [&](std::size_t other) {
-                return std::ranges::equal(nodes_[other].recent, node.recent, std::equal_to<char32_t>()) &&
-                       nodes_[other].open == node.open && nodes_[other].reading.to == node.reading.to;
-            });
-            if (alike != kept.end()) {
-                if (candidate.cost == costs_[*alike] && SignsOf(node) < SignsOf(nodes_[*alike]))
-                    nodes_[*alike] = std::move(node);
+            if (const std::size_t alike = keptByEnd_.Find(node, nodes_); alike != kNoNode) {
+                if (candidate.cost == costs_[alike] && SignsOf(node) < SignsOf(nodes_[alike]))
+                    nodes_[alike] = std::move(node);
                 continue;
             }
             if (onlyLeadingOn_ && !LeadsOn(node.reading.to))
                 continue;
+            keptByEnd_.Add(nodes_.size(), node);
             kept.push_back(nodes_.size());
             nodes_.push_back(std::move(node));
             costs_.push_back(candidate.cost);
@@ -802,7 +969,9 @@ private:
     static void SortUpTo(std::vector<Candidate>& candidates, std::size_t from, std::size_t to)
     {
         const auto begin = candidates.begin();
-        const auto byCost = [](const Candidate& one, const Candidate& other) { return one.cost < other.cost; };
+        const auto byCost = [](const Candidate& one, const Candidate& other) {
+            return one.cost < other.cost || (one.cost == other.cost && one.made > other.made);
+        };
         std::nth_element(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
                          candidates.end(), byCost);
         std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to), byCost);

@@ -52,6 +52,12 @@ bool OpenIn(std::u32string_view before, char32_t opens, char32_t closes)
 // clause or opens and closes an aside, as in 模式(_M).
 bool BesideName(char32_t c) { return IsAscii(c) && std::u32string_view(U"()[]{}:;,.!?").find(c) == std::u32string_view::npos; }
 
+// What a hanzi after ASCII costs more for the words that follow a name, as KnownCost weighs it.
+double AfterName(char32_t previous, char32_t c, Place place)
+{
+    return BesideName(previous) && !place.last ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0;
+}
+
 // The cost of `c` as CostAfter weighs it; nothing for a character the model does not know.
 std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_view before, Place place,
                                 const TextCache* cache)
@@ -61,7 +67,7 @@ std::optional<double> KnownCost(char32_t previous, char32_t c, std::u32string_vi
     // with its full stop.
     if (const std::optional<double> hanzi = dictionary::HanziCost(before, c))
         return (cache ? cache->Mixed(previous, c, *hanzi) : *hanzi) + (place.last ? dictionary::WordEndCost(before, c) : 0) +
-               (BesideName(previous) && !place.last ? kAsciiAsWord * dictionary::AfterAsciiCost(c) : 0);
+               AfterName(previous, c, place);
     const PunctuationRow* row = PunctuationOf(c);
     if (!row && !IsAscii(c))
         return std::nullopt;
@@ -105,6 +111,16 @@ Form FormOf(char32_t c)
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place, const TextCache* cache)
 {
     return KnownCost(previous, c, before, place, cache).value_or(kUnknownCost);
+}
+
+std::optional<double> LeastCostAfter(char32_t previous, char32_t c, const dictionary::BackedOff& backedOff, Place place,
+                                     const TextCache* cache)
+{
+    const std::optional<double> hanzi = backedOff.Cost(c);
+    if (!hanzi)
+        return std::nullopt;
+    // A word's end costs nothing less than nothing.
+    return (cache ? cache->Mixed(previous, c, *hanzi) : *hanzi) + AfterName(previous, c, place);
 }
 
 double CostAlone(char32_t c)

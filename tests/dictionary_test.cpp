@@ -429,5 +429,30 @@ TEST(HanziCost, KnowsEveryHanziOfTheModelAndNoOther)
         EXPECT_EQ(HanziCost(U"", c), std::nullopt) << std::hex << std::uint32_t{c};
 }
 
+// Every hanzi but those a kept string of the text's end leads to costs after it what the text
+// passes on to it alone: the beam leaves unweighed the readings that this tells cannot enter it.
+TEST(BackedOff, CostsWhatHanziCostGivesEachHanziTheTextDoesNotLeadTo)
+{
+    for (const std::u32string_view before : {U"", U"中", U"中华", U"中华人", U"的确", U"a中", U"中a", U"不了了"}) {
+        std::string trace;
+        for (const char32_t c : before)
+            trace += codepage::Utf8(c);
+        SCOPED_TRACE(trace);
+        std::vector<char32_t> leadsTo;
+        const BackedOff backedOff(before, leadsTo);
+        std::ranges::sort(leadsTo);
+        for (std::uint32_t i = 0; i < model::kHanziCount; ++i) {
+            const char32_t c = model::kHanzi[i];
+            if (!std::ranges::binary_search(leadsTo, c)) {
+                ASSERT_EQ(backedOff.Cost(c), HanziCost(before, c)) << std::hex << std::uint32_t{c};
+            }
+        }
+        EXPECT_EQ(backedOff.Cost(U'a'), std::nullopt);
+    }
+    std::vector<char32_t> leadsTo;
+    const BackedOff afterZhong(U"中", leadsTo);
+    EXPECT_TRUE(std::ranges::find(leadsTo, U'国') != leadsTo.end());
+}
+
 } // namespace
 } // namespace quwei::dictionary

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // How likely a hanzi is in real Chinese text, simplified and traditional, after the hanzi before
 // it: costs in bits (-log2 of the probability), from a table built into the program from jieba's
@@ -33,6 +34,21 @@ double WordEndCost(std::u32string_view before, char32_t c);
 // others. Negative where likelier; 0 for a character the model does not know.
 double BeforeAsciiCost(char32_t c);
 double AfterAsciiCost(char32_t c);
+
+// What HanziCost gives the hanzi after a text that no kept string of its end leads to: what
+// that end passes on, the word's boundary and the hanzi alone. Of the hanzi that lost bytes leave
+// open, thousands a place, most are of those: found without the model's look-ups.
+class BackedOff {
+public:
+    // Of the text `before`; the hanzi its end leads to, which only HanziCost weighs, in `leadsTo`.
+    BackedOff(std::u32string_view before, std::vector<char32_t>& leadsTo);
+    // HanziCost of a hanzi that is none of `leadsTo`; nothing for a character the model does not know.
+    std::optional<double> Cost(char32_t c) const;
+
+private:
+    unsigned steps_ = 0;
+    std::uint32_t last_; // the place of the text's last hanzi among the model's, or none
+};
 
 // The cost of `c` with no hanzi known before it; nothing for a character the model does not know.
 std::optional<double> HanziCostAlone(char32_t c);

@@ -9,6 +9,10 @@
 
 #include "repair/text_cache.h"
 
+namespace quwei::dictionary {
+class BackedOff;
+}
+
 // How likely a character is in real Chinese text beside its neighbours, in bits: what ranks the
 // characters that lost bytes could have been. Hanzi are weighed by the dictionary's model of
 // jieba's words, up to three hanzi of context; punctuation and symbols, which word counts hold
@@ -93,6 +97,11 @@ struct Place {
 // a hanzi's own cost mixed with what `cache` has seen of the text before the line, where given.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {},
                  const TextCache* cache = nullptr);
+// What CostAfter gives the hanzi `c` after the text of `backedOff` at least, where `c` is none of
+// those the text leads to: all but what the word's end costs at the line's end. Nothing for a
+// character other than the model's hanzi, which the caller weighs.
+std::optional<double> LeastCostAfter(char32_t previous, char32_t c, const dictionary::BackedOff& backedOff, Place place,
+                                     const TextCache* cache = nullptr);
 
 // What `c` costs with nothing known of the text about it: a hanzi by its own count, a sign by
 // its row's share of the text, as if what it closes stood open. What ranks the characters to
