@@ -186,16 +186,15 @@ std::optional<double> HanziCost(std::u32string_view before, char32_t c)
     return BackedOffCost(steps, LastHanzi(context), id);
 }
 
-BackedOff::BackedOff(std::u32string_view before, std::vector<char32_t>& leadsTo)
+BackedOff::BackedOff(std::u32string_view before) : leadsTo_((model::kHanziCount + 63) / 64)
 {
-    leadsTo.clear();
     const Context& context = ContextOf(before);
     for (std::size_t i = 0; i < context.length; ++i) {
         const std::uint32_t history = context.nodes[i];
         if (history != kNone && history < model::kInnerCount) {
             for (std::uint32_t node = model::kFirstChild[history]; node < model::kFirstChild[history + 1]; ++node) {
                 if (Kept(node))
-                    leadsTo.push_back(model::kHanzi[model::kHanziOf[node]]);
+                    leadsTo_[model::kHanziOf[node] / 64] |= std::uint64_t{1} << (model::kHanziOf[node] % 64);
             }
         }
         if (Kept(history))
@@ -207,7 +206,9 @@ BackedOff::BackedOff(std::u32string_view before, std::vector<char32_t>& leadsTo)
 std::optional<double> BackedOff::Cost(char32_t c) const
 {
     const std::uint32_t id = HanziId(c);
-    return id == kNone ? std::nullopt : std::optional(BackedOffCost(steps_, last_, id));
+    if (id == kNone || (leadsTo_[id / 64] >> (id % 64) & 1) != 0)
+        return std::nullopt;
+    return BackedOffCost(steps_, last_, id);
 }
 
 std::optional<double> HanziCostAlone(char32_t c)

@@ -556,41 +556,31 @@ public:
     // Made ready for the readings after `before`.
     void Start(std::u32string_view before)
     {
-        backedOff_ = dictionary::BackedOff(before, leadsTo_);
-        if (marks_.empty()) {
-            marks_.assign(kEnd, 0);
-            counted_.assign(kEnd, 0);
-        }
+        backedOff_ = dictionary::BackedOff(before);
         if (++stamp_ == 0) {
-            std::ranges::fill(marks_, 0);
-            std::ranges::fill(counted_, 0);
+            std::ranges::fill(stamps_, 0);
             stamp_ = 1;
         }
-        for (const char32_t c : leadsTo_)
-            marks_[c] = stamp_;
         for (std::vector<double>& best : best_)
             best.clear();
     }
 
     const dictionary::BackedOff& BackedOff() const { return backedOff_; }
-    // Whether a kept string of the text leads to `c`, which only the model weighs.
-    bool LeadsTo(char32_t c) const { return marks_[c] == stamp_; }
 
-    // Whether a reading that costs `least` at least cannot enter the beam at `place`. The margin
-    // spares the bound the rounding of the cache's powers.
-    bool Past(std::size_t place, double least) const
+    // The cost past which a reading cannot enter the beam at `place`; infinite until kWideBeam
+    // are weighed there. The margin spares the bound the rounding of the cache's powers.
+    double Bar(std::size_t place) const
     {
         const std::vector<double>& best = best_[place];
-        return best.size() == kWideBeam && least > best.front() + 1e-9;
+        return best.size() == kWideBeam ? best.front() + 1e-9 : std::numeric_limits<double>::infinity();
     }
 
     // A reading of `c` weighed at `place`: one of each character is counted, as those of the same
     // character may end alike, and the beam keeps one of them.
     void Weighed(std::size_t place, char32_t c, double cost)
     {
-        if (counted_[c] == stamp_)
+        if (!Counts(c))
             return;
-        counted_[c] = stamp_;
         std::vector<double>& best = best_[place];
         if (best.size() == kWideBeam) {
             if (cost >= best.front())
@@ -603,13 +593,28 @@ public:
     }
 
 private:
-    static constexpr char32_t kEnd = 0x110000;
-    std::vector<char32_t> leadsTo_;
-    dictionary::BackedOff backedOff_{U"", leadsTo_};
+    // The characters counted, by a hash of each: at most half of them used.
+    static constexpr std::size_t kSlots = 2 * kMostWeighed;
+    dictionary::BackedOff backedOff_{U""};
     std::uint32_t stamp_ = 0;
-    std::vector<std::uint32_t> marks_;   // of the characters the text leads to
-    std::vector<std::uint32_t> counted_; // of those weighed
+    std::array<std::uint32_t, kSlots> stamps_{};
+    std::array<char32_t, kSlots> counted_{};
     std::array<std::vector<double>, 5> best_; // of each place the readings reach, a heap
+
+    // Whether `c` is counted for the first time.
+    bool Counts(char32_t c)
+    {
+        static_assert(kSlots == std::size_t{1} << 13);
+        for (std::size_t slot = (c * 0x9E3779B1U) >> 19;; slot = (slot + 1) % kSlots) {
+            if (stamps_[slot] != stamp_) {
+                stamps_[slot] = stamp_;
+                counted_[slot] = c;
+                return true;
+            }
+            if (counted_[slot] == c)
+                return false;
+        }
+    }
 };
 
 // The form most of the hanzi of the text are written in.
@@ -701,14 +706,17 @@ public:
                     break;
                 weighed += readings.size();
                 Before(node, before);
-                const bool cutting = readings.size() > kWideBeam && !onlyLeadingOn_;
+                // Only the likeliest of more, made likely first, are cut: of those in byte order the
+                // first weighed are no better than the rest, and few of the rest went unweighed.
+                const bool cutting = readings.size() == share && share > kWideBeam && !onlyLeadingOn_;
                 if (cutting)
                     cut.Start(before);
                 for (const Reading& reading : readings) {
                     const std::size_t to = reading.to.element % places.size();
-                    if (cutting) {
+                    if (const double bar = cutting ? cut.Bar(to) : std::numeric_limits<double>::infinity();
+                        bar < std::numeric_limits<double>::infinity()) {
                         if (const std::optional<double> least = LeastCost(reading, before, cut);
-                            least && cut.Past(to, costs_[node] + *least)) {
+                            least && costs_[node] + *least > bar) {
                             ++unweighed[to];
                             continue;
                         }
@@ -800,7 +808,7 @@ private:
     // the model does not know.
     bool fullWhereStopped_ = false;
     std::size_t beam_ = kBeam; // of the place kept last
-    KeptByEnd keptByEnd_;
+    KeptByEnd& keptByEnd_ = KeptByEndOfThread();
     bool onlyLeadingOn_ = false;
     std::unordered_map<std::uint64_t, bool> readsOn_; // of the states kept, whether the line reads on
 
@@ -819,6 +827,11 @@ private:
     {
         thread_local MadeReadings made;
         return made;
+    }
+    static KeptByEnd& KeptByEndOfThread()
+    {
+        thread_local KeptByEnd kept;
+        return kept;
     }
 
     // The text of the reading that ends at the node, its last kContext characters.
@@ -846,14 +859,12 @@ private:
         return {before.empty(), reading.to.element == elements_.size() && reading.to.pairLead == kNoByte};
     }
 
-    // What Cost gives the reading at least, without the model's look-ups where `cut` tells that
-    // no kept string of the text leads to it; nothing where only the model tells.
+    // What Cost gives the reading at least, without the model's look-ups, from what `cut` found of
+    // the text before it; nothing where only the model tells.
     std::optional<double> LeastCost(const Reading& reading, const std::u32string& before, const Cut& cut) const
     {
         if (!likelihood_.Knows(reading.c))
             return Cost(reading, before);
-        if (cut.LeadsTo(reading.c))
-            return std::nullopt;
         const std::optional<double> least = LeastCostAfter(before.empty() ? 0 : before.back(), reading.c, cut.BackedOff(),
                                                            PlaceOf(reading, before), &cache_);
         return least ? std::optional(*least + InOtherForm(reading.c, form_)) : std::nullopt;

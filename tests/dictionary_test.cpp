@@ -438,20 +438,18 @@ TEST(BackedOff, CostsWhatHanziCostGivesEachHanziTheTextDoesNotLeadTo)
         for (const char32_t c : before)
             trace += codepage::Utf8(c);
         SCOPED_TRACE(trace);
-        std::vector<char32_t> leadsTo;
-        const BackedOff backedOff(before, leadsTo);
-        std::ranges::sort(leadsTo);
+        const BackedOff backedOff(before);
         for (std::uint32_t i = 0; i < model::kHanziCount; ++i) {
             const char32_t c = model::kHanzi[i];
-            if (!std::ranges::binary_search(leadsTo, c)) {
-                ASSERT_EQ(backedOff.Cost(c), HanziCost(before, c)) << std::hex << std::uint32_t{c};
+            if (const std::optional<double> cost = backedOff.Cost(c)) {
+                ASSERT_EQ(cost, HanziCost(before, c)) << std::hex << std::uint32_t{c};
             }
         }
         EXPECT_EQ(backedOff.Cost(U'a'), std::nullopt);
     }
-    std::vector<char32_t> leadsTo;
-    const BackedOff afterZhong(U"中", leadsTo);
-    EXPECT_TRUE(std::ranges::find(leadsTo, U'国') != leadsTo.end());
+    // 中国 is a word: 国 after 中 costs what the string tells.
+    EXPECT_EQ(BackedOff(U"中").Cost(U'国'), std::nullopt);
+    EXPECT_NE(BackedOff(U"").Cost(U'国'), std::nullopt);
 }
 
 } // namespace

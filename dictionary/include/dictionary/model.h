@@ -40,14 +40,15 @@ double AfterAsciiCost(char32_t c);
 // open, thousands a place, most are of those: found without the model's look-ups.
 class BackedOff {
 public:
-    // Of the text `before`; the hanzi its end leads to, which only HanziCost weighs, in `leadsTo`.
-    BackedOff(std::u32string_view before, std::vector<char32_t>& leadsTo);
-    // HanziCost of a hanzi that is none of `leadsTo`; nothing for a character the model does not know.
+    explicit BackedOff(std::u32string_view before);
+    // HanziCost of `c` after the text; nothing where a kept string of its end leads to `c`, which
+    // only HanziCost weighs, or for a character the model does not know.
     std::optional<double> Cost(char32_t c) const;
 
 private:
     unsigned steps_ = 0;
     std::uint32_t last_; // the place of the text's last hanzi among the model's, or none
+    std::vector<std::uint64_t> leadsTo_; // a bit for each hanzi of the model, by its place
 };
 
 // The cost of `c` with no hanzi known before it; nothing for a character the model does not know.

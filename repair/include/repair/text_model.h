@@ -97,9 +97,9 @@ struct Place {
 // a hanzi's own cost mixed with what `cache` has seen of the text before the line, where given.
 double CostAfter(char32_t previous, char32_t c, std::u32string_view before, Place place = {},
                  const TextCache* cache = nullptr);
-// What CostAfter gives the hanzi `c` after the text of `backedOff` at least, where `c` is none of
-// those the text leads to: all but what the word's end costs at the line's end. Nothing for a
-// character other than the model's hanzi, which the caller weighs.
+// What CostAfter gives the hanzi `c` after the text of `backedOff` at least: all but what the
+// word's end costs at the line's end. Nothing for a hanzi a kept string of the text leads to, or
+// a character other than the model's hanzi, which the caller weighs.
 std::optional<double> LeastCostAfter(char32_t previous, char32_t c, const dictionary::BackedOff& backedOff, Place place,
                                      const TextCache* cache = nullptr);
 
