@@ -541,10 +541,19 @@ struct Candidate {
     std::size_t parent;
     Reading reading;
     double cost;
-    // Its place in the order they were made: of those as costly the later made goes first, so
-    // that the beam keeps the same of them whichever of the rest went unweighed. The earlier
-    // first took fewer of Big5's lost characters right.
-    std::uint32_t made;
+};
+
+// A candidate's cost and its place among those that end at one place, which is the order they
+// were made in: of those as costly the later made goes first, so that the beam keeps the same of
+// them whichever of the rest went unweighed (the earlier first took fewer of Big5's lost
+// characters right). Sorted in place of the candidates, which are three times their size.
+struct Ranked {
+    double cost;
+    std::uint32_t candidate;
+    bool operator<(const Ranked& other) const
+    {
+        return cost < other.cost || (cost == other.cost && candidate > other.candidate);
+    }
 };
 
 // Where a node's readings are many, as where a character lost two bytes: which of them cannot
@@ -680,8 +689,7 @@ public:
         made_.used = made_.kept = made_.held = 0;
         madeBy_ = ++made_.searches;
         made_.firstAt.assign(elements_.size() + 1, 0);
-        places[0].push_back({kNoNode, {}, 0, 0});
-        std::uint32_t made = 0;
+        places[0].push_back({kNoNode, {}, 0});
         std::u32string before;
         std::vector<std::size_t> kept;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
@@ -727,7 +735,6 @@ public:
                     candidate.parent = node;
                     candidate.reading = reading;
                     candidate.cost = costs_[node] + Cost(reading, before);
-                    candidate.made = ++made;
                     if (cutting)
                         cut.Weighed(to, reading.c, candidate.cost);
                 }
@@ -917,14 +924,18 @@ private:
     {
         kept.clear();
         keptByEnd_.Clear();
+        thread_local std::vector<Ranked> ranked;
+        ranked.resize(candidates.size());
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            ranked[i] = {candidates[i].cost, static_cast<std::uint32_t>(i)};
         std::size_t sorted = 0;
         beam_ = reaching >= kManyReadings ? kWideBeam : kBeam;
         for (std::size_t i = 0; i < candidates.size() && kept.size() < beam_; ++i) {
             if (i == sorted) {
                 sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * beam_));
-                SortUpTo(candidates, i, sorted);
+                SortUpTo(ranked, i, sorted);
             }
-            const Candidate& candidate = candidates[i];
+            const Candidate& candidate = candidates[ranked[i].candidate];
             if (candidate.parent == kNoNode) {
                 kept.push_back(0);
                 keptByEnd_.Add(0, nodes_[0]);
@@ -976,16 +987,12 @@ private:
         return readings;
     }
 
-    // Puts the candidates from `from` to `to` in order of cost, each cheaper than those after `to`.
-    static void SortUpTo(std::vector<Candidate>& candidates, std::size_t from, std::size_t to)
+    // Puts the candidates from `from` to `to` in order, each before those after `to`.
+    static void SortUpTo(std::vector<Ranked>& ranked, std::size_t from, std::size_t to)
     {
-        const auto begin = candidates.begin();
-        const auto byCost = [](const Candidate& one, const Candidate& other) {
-            return one.cost < other.cost || (one.cost == other.cost && one.made > other.made);
-        };
-        std::nth_element(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
-                         candidates.end(), byCost);
-        std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to), byCost);
+        const auto begin = ranked.begin();
+        std::nth_element(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to), ranked.end());
+        std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to));
     }
 
     // Drops the nodes that no candidate still reads on from, so that a long line holds one path
