@@ -459,6 +459,13 @@ struct Node {
     OpenSigns open = 0;
 };
 
+// The last characters of a reading of `c` after `node`, packed: 21 bits each.
+std::uint64_t LastOf(const Node& node, char32_t c)
+{
+    static_assert(kAlike == 3);
+    return std::uint64_t{c} | std::uint64_t{node.recent[0]} << 21 | std::uint64_t{node.recent[1]} << 42;
+}
+
 // Whether two nodes end alike: the same last characters, signs open and state.
 bool EndAlike(const Node& one, const Node& other)
 {
@@ -559,13 +566,13 @@ struct Ranked {
 // Where a node's readings are many, as where a character lost two bytes: which of them cannot
 // enter the beam at the place they reach. Most are of hanzi that no kept string of the text
 // before them leads to, which cost at least what the text's end passes on more than alone; past
-// the best kWideBeam of those weighed there, beside which no beam keeps them, they go unweighed.
+// the best kWideBeam of those weighed there from one place, of which no two end alike and beside
+// which no beam keeps them, they go unweighed.
 class Cut {
 public:
-    // Made ready for the readings after `before`.
-    void Start(std::u32string_view before)
+    // Made ready for the readings from one place.
+    void Clear()
     {
-        backedOff_ = dictionary::BackedOff(before);
         if (++stamp_ == 0) {
             std::ranges::fill(stamps_, 0);
             stamp_ = 1;
@@ -573,6 +580,9 @@ public:
         for (std::vector<double>& best : best_)
             best.clear();
     }
+
+    // Made ready for the readings after `before`.
+    void Start(std::u32string_view before) { backedOff_ = dictionary::BackedOff(before); }
 
     const dictionary::BackedOff& BackedOff() const { return backedOff_; }
 
@@ -584,11 +594,11 @@ public:
         return best.size() == kWideBeam ? best.front() + 1e-9 : std::numeric_limits<double>::infinity();
     }
 
-    // A reading of `c` weighed at `place`: one of each character is counted, as those of the same
-    // character may end alike, and the beam keeps one of them.
-    void Weighed(std::size_t place, char32_t c, double cost)
+    // A reading weighed at `place` that ends with the characters `last`, packed: one of each is
+    // counted, as those that end with the same may end alike, and the beam keeps one of them.
+    void Weighed(std::size_t place, std::uint64_t last, double cost)
     {
-        if (!Counts(c))
+        if (!Counts(last))
             return;
         std::vector<double>& best = best_[place];
         if (best.size() == kWideBeam) {
@@ -602,25 +612,26 @@ public:
     }
 
 private:
-    // The characters counted, by a hash of each: at most half of them used.
+    // The endings counted, by a hash of each: at most half of them used, as a place weighs at
+    // most kMostWeighed readings.
     static constexpr std::size_t kSlots = 2 * kMostWeighed;
     dictionary::BackedOff backedOff_{U""};
     std::uint32_t stamp_ = 0;
     std::array<std::uint32_t, kSlots> stamps_{};
-    std::array<char32_t, kSlots> counted_{};
+    std::array<std::uint64_t, kSlots> counted_{};
     std::array<std::vector<double>, 5> best_; // of each place the readings reach, a heap
 
-    // Whether `c` is counted for the first time.
-    bool Counts(char32_t c)
+    // Whether `last` is counted for the first time.
+    bool Counts(std::uint64_t last)
     {
         static_assert(kSlots == std::size_t{1} << 13);
-        for (std::size_t slot = (c * 0x9E3779B1U) >> 19;; slot = (slot + 1) % kSlots) {
+        for (auto slot = static_cast<std::size_t>((last * 0x9E3779B97F4A7C15U) >> 51);; slot = (slot + 1) % kSlots) {
             if (stamps_[slot] != stamp_) {
                 stamps_[slot] = stamp_;
-                counted_[slot] = c;
+                counted_[slot] = last;
                 return true;
             }
-            if (counted_[slot] == c)
+            if (counted_[slot] == last)
                 return false;
         }
     }
@@ -708,6 +719,7 @@ public:
             made_.used = made_.firstAt[place] = made_.kept;
             std::size_t weighed = 0;
             const std::size_t share = kMostWeighed / std::clamp(kept.size(), std::size_t{1}, kSharedAmong);
+            cut.Clear();
             for (const std::size_t node : kept) {
                 const std::vector<Reading>& readings = ReadingsFrom(nodes_[node].reading.to, share);
                 if (weighed > 0 && weighed + readings.size() > kMostWeighed)
@@ -736,7 +748,7 @@ public:
                     candidate.reading = reading;
                     candidate.cost = costs_[node] + Cost(reading, before);
                     if (cutting)
-                        cut.Weighed(to, reading.c, candidate.cost);
+                        cut.Weighed(to, LastOf(nodes_[node], reading.c), candidate.cost);
                 }
             }
             if (nodes_.size() > compactAt_)
