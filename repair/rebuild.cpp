@@ -726,9 +726,9 @@ public:
                     break;
                 weighed += readings.size();
                 Before(node, before);
-                // Only the likeliest of more, made likely first, are cut: of those in byte order the
-                // first weighed are no better than the rest, and few of the rest went unweighed.
-                const bool cutting = readings.size() == share && share > kWideBeam && !onlyLeadingOn_;
+                // Fewer readings than the bar counts leave it nothing to cut where they come first,
+                // and cost more to bound than to weigh.
+                const bool cutting = readings.size() > kWideBeam && !onlyLeadingOn_;
                 if (cutting)
                     cut.Start(before);
                 for (const Reading& reading : readings) {
