@@ -55,9 +55,10 @@ constexpr std::size_t kAlternatives = 3;
 constexpr std::size_t kContext = 64;
 // A search gives up where its cheapest reading at the start of one of the line's characters costs
 // this many bits more than the cheapest there of a search that found a reading for another
-// reader: the bytes the two lose further on differ, but on the corpus no reading that fell 4 bits
-// behind at any character came out the cheapest of the line.
-constexpr double kFallenBehind = 8;
+// reader: the bytes the two lose further on differ, and a reading behind may still come out the
+// cheapest. On the corpus, lines read as GBK or Shift_JIS kept every reading at 4 bits; Big5's,
+// where nearly every character lost a byte, lost a third of a point of Python's at 16.
+constexpr double kFallenBehind = 24;
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
 // Past this many nodes of readings more than were read on from, the rest are dropped.
 constexpr std::size_t kMostNodes = 1 << 16;
