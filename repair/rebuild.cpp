@@ -1015,7 +1015,7 @@ Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_
     std::vector<Searched*> searchOf(readers.size(), nullptr);
     std::vector<std::size_t> order(readers.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (likeliest)
+    if (likeliest && *likeliest < readers.size())
         std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(*likeliest),
                     order.begin() + static_cast<std::ptrdiff_t>(*likeliest) + 1);
     std::vector<double> cheapest(static_cast<std::size_t>(u_countChar32(line.data(), static_cast<int32_t>(line.size()))) + 1,

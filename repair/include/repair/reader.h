@@ -75,9 +75,9 @@ public:
     // The bytes that read as the character; nothing when none do.
     std::optional<std::string_view> BytesOf(char32_t c) const;
     // The bytes from 80 up that the program loses as one pair after the lead. These lists of bytes
-    // are in ascending order, so that the search asks only of those a character may go on with;
-    // they hold only bytes that UTF-8 may hold (see MayBeInUtf8), as the search rebuilds UTF-8,
-    // and a lead whose every lost pair ends in one it never holds leads no pair of it.
+    // are in ascending order, so that the search asks only of those a character may go on with.
+    // Both bytes of each pair are ones UTF-8 may hold (MayBeInUtf8): the search rebuilds UTF-8,
+    // and a pair of any other byte would only fill its beam with readings that cannot end.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
     // The leads that some of those follow.
     const std::vector<unsigned char>& PairLeads() const { return pairLeads_; }
