@@ -8,10 +8,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <unordered_map>
 
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include "codepage/utf8.h"
@@ -52,6 +54,13 @@ constexpr std::size_t kAlternatives = 3;
 // How much of the text before a character the model is shown; a closing sign looks this far
 // back for the sign that opened it.
 constexpr std::size_t kContext = 64;
+// A search gives up where its cheapest reading at the start of one of the line's characters costs
+// this many bits more than the cheapest there of a search that found a reading for another
+// reader: the bytes the two lose further on differ, and a reading behind may still come out the
+// cheapest. On the corpus, lines read as GBK or Shift_JIS kept every reading at 4 bits; Big5's,
+// where nearly every character lost a byte, lost a third of a point of Python's at 16.
+constexpr double kFallenBehind = 24;
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
 // Past this many nodes of readings more than were read on from, the rest are dropped.
 constexpr std::size_t kMostNodes = 1 << 16;
 constexpr std::size_t kNoNode = std::numeric_limits<std::size_t>::max();
@@ -664,8 +673,11 @@ std::u32string KnownText(const std::vector<int>& elements)
 
 class Search {
 public:
-    Search(const DecoderReader& reader, const std::vector<int>& elements, const TextCache& cache)
-        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements), cache_(cache)
+    // `starts` are where each of the line's characters starts among the elements, and its end.
+    Search(const DecoderReader& reader, const std::vector<int>& elements, std::span<const std::size_t> starts,
+           const TextCache& cache)
+        : form_(FormOfText(KnownText(elements))), readings_(reader, elements, form_), elements_(elements),
+          starts_(starts), cache_(cache), cheapestAt_(starts.size(), kNoBound)
     {
         nodes_.push_back({});
     }
@@ -686,8 +698,10 @@ public:
         return Best();
     }
 
-    // The best reading of the whole line, as its characters in order; nothing when none reads as it.
-    std::vector<std::size_t> Best()
+    // The best reading of the whole line, as its characters in order; nothing when none reads as it,
+    // or when its cheapest reading at the start of a character costs kFallenBehind more than
+    // `cheapest` there, the cheapest that another search found.
+    std::vector<std::size_t> Best(std::span<const double> cheapest = {})
     {
         // A character reaches at most one element a byte past its place. These and the readings
         // are kept from search to search, so that their room is made once.
@@ -703,12 +717,20 @@ public:
         places[0].push_back({kNoNode, {}, 0});
         std::u32string before;
         std::vector<std::size_t> kept;
+        std::size_t column = 0;
         for (std::size_t place = 0; place <= elements_.size(); ++place) {
             std::vector<Candidate>& here = places[place % places.size()];
             Keep(here, here.size() + unweighed[place % places.size()], kept);
             unweighed[place % places.size()] = 0;
-            if (!kept.empty())
+            if (!kept.empty()) {
                 fullWhereStopped_ = kept.size() == beam_ && !likelihood_.Knows(nodes_[kept.back()].reading.c);
+                if (starts_[column] == place) {
+                    cheapestAt_[column] = costs_[kept.front()];
+                    if (!cheapest.empty() && cheapestAt_[column] > cheapest[column] + kFallenBehind)
+                        return {};
+                }
+            }
+            column += starts_[column] == place ? 1 : 0;
             here.clear();
             if (place == elements_.size())
                 return Path(Cheapest(kept));
@@ -759,6 +781,9 @@ public:
 
     const Node& At(std::size_t node) const { return nodes_[node]; }
     double CostOf(std::size_t node) const { return costs_[node]; }
+    // The cost of the cheapest reading the search kept at the start of each of the line's
+    // characters, and at its end, as far as it went.
+    std::span<const double> CheapestAt() const { return cheapestAt_; }
 
     // The next characters that could stand in the place of the path's character at `index`,
     // between the characters beside it as they were read, best first.
@@ -815,7 +840,9 @@ private:
     Form form_;
     Readings readings_;
     const std::vector<int>& elements_;
+    std::span<const std::size_t> starts_;
     const TextCache& cache_;
+    std::vector<double> cheapestAt_;
     std::vector<Node> nodes_;
     std::vector<double> costs_{0};
     std::size_t compactAt_ = kMostNodes;
@@ -1047,10 +1074,21 @@ private:
     }
 };
 
-std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16string_view line)
-{
+// The elements of a line's bytes as a reader read them, and where each of the line's characters
+// starts among them: there the searches of readers whose bytes differ stand alike.
+struct LineBytes {
     std::vector<int> elements;
+    std::vector<std::size_t> starts; // and, last, the end
+};
+
+std::optional<LineBytes> BytesOfLine(const DecoderReader& reader, std::u16string_view line)
+{
+    LineBytes bytesOfLine;
+    std::vector<int>& elements = bytesOfLine.elements;
+    elements.reserve(2 * line.size());
+    bytesOfLine.starts.reserve(line.size() + 1);
     for (std::size_t i = 0; i < line.size();) {
+        bytesOfLine.starts.push_back(elements.size());
         UChar32 c = 0;
         U16_NEXT(line.data(), i, line.size(), c);
         const bool mark = c == static_cast<UChar32>(kReplacement) || c == static_cast<UChar32>(reader.MarkOf(1));
@@ -1064,7 +1102,8 @@ std::optional<std::vector<int>> Elements(const DecoderReader& reader, std::u16st
         for (const char byte : *bytes)
             elements.push_back(Byte(byte));
     }
-    return elements;
+    bytesOfLine.starts.push_back(elements.size());
+    return bytesOfLine;
 }
 
 // Whether the search reads the line's bytes alike with both readers: the same bytes lost alone
@@ -1087,8 +1126,9 @@ bool LosesAlike(const DecoderReader& one, const DecoderReader& other, const std:
             if (!lostBefore(static_cast<char>(elements[i + 1])))
                 return false;
         } else {
+            // The byte read at the next mark is one UTF-8 may hold.
             for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
-                if (!lostBefore(static_cast<char>(byte)))
+                if (MayBeInUtf8(static_cast<unsigned char>(byte)) && !lostBefore(static_cast<char>(byte)))
                     return false;
             }
         }
@@ -1123,56 +1163,92 @@ std::optional<BestReading> Rebuild(Search& search, const std::vector<std::size_t
 } // namespace
 
 // A search made for one reader, which serves the readers after it that read the line alike.
+// It gives up where it falls behind `cheapest`, that of the searches before it (see Search::Best).
 struct Rebuildings::Searched {
-    Searched(const DecoderReader& by, std::vector<int> bytes, Guess guess, const TextCache& cache)
-        : reader(&by), elements(std::move(bytes)), search(by, elements, cache), path(search.Best()),
-          found(Rebuild(search, path, guess))
+    Searched(const DecoderReader& by, LineBytes bytes, std::u16string_view line, Guess guess, const TextCache& cache,
+             std::span<const double> cheapest)
+        : reader(&by), elements(std::move(bytes.elements)), starts(std::move(bytes.starts)),
+          search(by, elements, starts, cache), path(search.Best(cheapest)), found(Rebuild(search, path, guess)),
+          readsAsLine(ReadFoundAs(by, line))
     {
     }
 
-    void SearchAgain(Guess guess)
+    // Whether the reader reads the bytes of the reading found as the line, as each reader it
+    // serves must with its own rules too.
+    bool ReadsAs(const DecoderReader& by, std::u16string_view line) const
+    {
+        return &by == reader ? readsAsLine : ReadFoundAs(by, line);
+    }
+
+    bool ReadFoundAs(const DecoderReader& by, std::u16string_view line) const
+    {
+        return found && by.Read(found->bytes) == line;
+    }
+
+    // Adds what the search found to the cheapest readings at each character's start.
+    void Bound(std::vector<double>& cheapest) const
+    {
+        std::ranges::transform(cheapest, search.CheapestAt(), cheapest.begin(),
+                               [](double one, double other) { return std::min(one, other); });
+    }
+
+    void SearchAgain(Guess guess, std::u16string_view line)
     {
         path = search.BestLeadingOn();
         found = Rebuild(search, path, guess);
+        readsAsLine = ReadFoundAs(*reader, line);
     }
 
     const DecoderReader* reader;
     std::vector<int> elements;
+    std::vector<std::size_t> starts;
     Search search;
     std::vector<std::size_t> path;
     std::optional<BestReading> found;
+    bool readsAsLine; // by `reader`
 };
 
 Rebuildings::Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess,
-                         const TextCache& cache)
+                         const TextCache& cache, std::optional<std::size_t> likeliest)
 {
-    std::vector<Searched*> searchOf;
-    for (const DecoderReader& reader : readers) {
-        std::optional<std::vector<int>> elements = Elements(reader, line);
+    std::vector<Searched*> searchOf(readers.size(), nullptr);
+    std::vector<std::size_t> order(readers.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (likeliest && *likeliest < readers.size())
+        std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(*likeliest),
+                    order.begin() + static_cast<std::ptrdiff_t>(*likeliest) + 1);
+    std::vector<double> cheapest(static_cast<std::size_t>(u_countChar32(line.data(), static_cast<int32_t>(line.size()))) + 1,
+                                 kNoBound);
+    for (const std::size_t i : order) {
+        const DecoderReader& reader = readers[i];
+        std::optional<LineBytes> bytes = BytesOfLine(reader, line);
         // Marks with nothing known of the characters about them, but ASCII, leave the model
         // nothing to weigh but how common a character is: no rebuilding.
-        if (!elements || std::ranges::find(*elements, kMark) == elements->end() ||
-            std::ranges::none_of(*elements, [](int element) { return element >= 0x80; })) {
-            searchOf.push_back(nullptr);
+        if (!bytes || std::ranges::find(bytes->elements, kMark) == bytes->elements.end() ||
+            std::ranges::none_of(bytes->elements, [](int element) { return element >= 0x80; }))
             continue;
-        }
         auto same = std::ranges::find_if(searched_, [&](const std::unique_ptr<Searched>& one) {
-            return one->elements == *elements && LosesAlike(*one->reader, reader, *elements);
+            return one->elements == bytes->elements && LosesAlike(*one->reader, reader, bytes->elements);
         });
-        if (same == searched_.end())
-            same = searched_.insert(searched_.end(), std::make_unique<Searched>(reader, std::move(*elements), guess, cache));
-        searchOf.push_back(same->get());
+        if (same == searched_.end()) {
+            same = searched_.insert(searched_.end(),
+                                    std::make_unique<Searched>(reader, std::move(*bytes), line, guess, cache, cheapest));
+            // Only a reading its own reader reads as the line bounds the searches after it.
+            if ((*same)->ReadsAs(reader, line))
+                (*same)->Bound(cheapest);
+        }
+        searchOf[i] = same->get();
     }
     // Searched again only where no reader found a reading: the readers that cannot read a line
     // are many, and their searches would cost a line that one of them reads.
     if (std::ranges::none_of(searched_, [](const std::unique_ptr<Searched>& one) { return one->found.has_value(); })) {
         for (const std::unique_ptr<Searched>& searched : searched_)
-            searched->SearchAgain(guess);
+            searched->SearchAgain(guess, line);
     }
     for (std::size_t i = 0; i < readers.size(); ++i) {
         Searched* searched = searchOf[i];
         // The bytes must read as the line with this reader's own rules too.
-        if (searched && searched->found && readers[i].Read(searched->found->bytes) == line) {
+        if (searched && searched->ReadsAs(readers[i], line)) {
             found_.emplace_back(searched->found->rebuilding);
             of_.push_back(searched);
         } else {

@@ -251,7 +251,7 @@ bool Repairer::Rebuild(LineRepair& repair)
     std::vector<std::pair<Candidate, std::size_t>> found;
     const std::vector<DecoderReader>& readers = Readers();
     cache_.Fold();
-    Rebuildings rebuildings(readers, line, guess_, cache_);
+    Rebuildings rebuildings(readers, line, guess_, cache_, likeliest_);
     const std::vector<std::optional<Rebuilding>>& rebuilt = rebuildings.Found();
     for (std::size_t i = 0; i < readers.size(); ++i) {
         if (!rebuilt[i] ||
@@ -271,6 +271,7 @@ bool Repairer::Rebuild(LineRepair& repair)
     repair.alternatives.push_back(std::move(repair.chosen));
     repair.chosen = std::move(found.front().first);
     const std::size_t taken = found.front().second;
+    likeliest_ = taken;
     repair.rebuilt =
         alternatives_ == Alternatives::Given ? rebuildings.WithAlternatives(taken) : rebuilt[taken]->rebuilt;
     for (std::size_t i = 1; i < found.size() && repair.alternatives.size() < 3; ++i)

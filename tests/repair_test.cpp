@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <optional>
@@ -305,15 +306,20 @@ TEST_P(LossyExamples, AreRebuiltAlikeWithoutAlternatives)
         std::ranges::all_of(withThem.rebuilt, [](const RebuiltCharacter& one) { return one.alternatives.empty(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachDecoder, LossyExamples,
-    testing::ValuesIn(std::vector<LossyExample>{
+const std::vector<LossyExample>& LossyExampleLines()
+{
+    static const std::vector<LossyExample> lines{
         {"PythonGbk", "涓\uFFFD鏂囦贡鐮\uFFFD", "中文乱码", Codec::Gbk, {1, 4}},
         {"PythonGbkSentence", "鏃犳硶鎵撳紑鏂囦欢锛氭潈闄愪笉澶熴\uFFFD\uFFFD", "无法打开文件：权限不够。", Codec::Gbk, {12}},
         {"NodeGbkLeadBeforeABlank", "鏃犳硶鎵撳紑鏂囦欢 %s 銆\uFFFD", "无法打开文件 %s 。", Codec::Gbk, {11}},
         {"JavaGbk", "姝ｅ湪涓嬭浇杞\uE219欢鍖\uFFFD %s", "正在下载软件包 %s", Codec::Gbk, {7}},
         {"IcuGbk", "瀵嗙爜宸茬粡杩囨湡锛岃\uE1EC閲嶆柊杈撳叆銆\uFFFD", "密码已经过期，请重新输入。", Codec::Gbk, {13}},
         {"NodeShiftJis", "譁\uFFFDｻｶ荳榊ｭ伜惠", "文件不存在", Codec::ShiftJis, {1, 2}},
+        // Read as Node's windows-932 too, which is searched first and cheaper at some characters:
+        // Java's reading falls behind it and comes out the cheaper.
+        {"JavaShiftJisBehindAtFirst",
+         "\u9a65\u80b4\u7720\u970e\u7058\uFFFD\uff65\u8b41\uff70\u9027\uFFFD\u87c7\uFFFD\u9050\uFFFD\uff7c\uFFFD",
+         "重新输入新的密码：", Codec::ShiftJis, {4, 6, 7, 8, 9}},
         // ICU leaves U+001A for a lone byte of Shift_JIS or EUC-KR that it cannot read.
         {"IcuShiftJis", "\u8b4c\x1a\u8c55\u5893\u9060\u8811\x1a\u8b41\ufffd\uff7b\uff76", "无法打开文件",
          Codec::ShiftJis, {1, 4, 5, 6}},
@@ -369,8 +375,29 @@ INSTANTIATE_TEST_SUITE_P(
         {"NodeGbkPrepositionBeforeAName", "鏃犳硶涓\uFFFD %s 鍒涘缓鍩烘湰鐩\uE1BC綍", "无法为 %s 创建基本目录", Codec::Gbk, {3}},
         {"NodeGbkQuotationClosesTheSignOpened", "璇蜂娇鐢ㄢ€\uFFFD--help鈥欐煡鐪嬬敤娉\uFFFD", "请使用‘--help’查看用法",
          Codec::Gbk, {4, 15}},
-    }),
-    testing_support::ByName{});
+    };
+    return lines;
+}
+
+// The reader whose rebuilding was taken for the line before is searched first, and the others
+// are given up where they fall far behind it: a line garbled by another program after it comes
+// out as it does alone.
+TEST_P(LossyExamples, AreRebuiltAlikeAfterALineOfAnotherDecoder)
+{
+    for (const LossyExample& before : LossyExampleLines()) {
+        // One line of each program and encoding.
+        constexpr std::array kBefore{"PythonGbk", "JavaGbk", "NodeGbkLeadBeforeABlank", "NodeShiftJis", "IcuEucKr",
+                                     "NodeBig5"};
+        if (before.name == GetParam().name || std::ranges::find(kBefore, before.name) == kBefore.end())
+            continue;
+        SCOPED_TRACE("after " + before.name);
+        Repairer repairer;
+        repairer.Repair(U16(before.garbled));
+        EXPECT_EQ(codepage::Utf16ToUtf8(repairer.Repair(U16(GetParam().garbled)).chosen.text), GetParam().text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDecoder, LossyExamples, testing::ValuesIn(LossyExampleLines()), testing_support::ByName{});
 
 TEST(LossyLines, KeepAMarkForEachCharacterLostWhenNotGuessing)
 {

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <unicode/utf8.h>
+
 #include "codepage/encodings.h"
 
 // How each decoder of the table reads bytes, marks and all: what the search for lost bytes
@@ -51,6 +53,9 @@ private:
     void Add(char32_t c, std::string_view bytes);
 };
 
+// Whether some UTF-8 text holds the byte: C0, C1 and F5 to FF it never holds.
+inline bool MayBeInUtf8(unsigned char byte) { return byte < 0x80 || U8_IS_LEAD(byte) || U8_IS_TRAIL(byte); }
+
 // Whether two rows read every byte alike, marks and all.
 bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other);
 
@@ -71,10 +76,13 @@ public:
     std::optional<std::string_view> BytesOf(char32_t c) const;
     // The bytes from 80 up that the program loses as one pair after the lead. These lists of bytes
     // are in ascending order, so that the search asks only of those a character may go on with.
+    // Both bytes of each pair are ones UTF-8 may hold (MayBeInUtf8): the search rebuilds UTF-8,
+    // and a pair of any other byte would only fill its beam with readings that cannot end.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
     // The leads that some of those follow.
     const std::vector<unsigned char>& PairLeads() const { return pairLeads_; }
-    // The bytes from 80 up that the program loses alone before `next`, or at the end.
+    // The bytes from 80 up that UTF-8 may hold that the program loses alone before `next`, or at
+    // the end.
     const std::vector<unsigned char>& LostBefore(std::optional<char> next) const;
     // Every byte from 80 up.
     const std::vector<unsigned char>& AnyByte() const { return anyByte_; }

@@ -37,12 +37,16 @@ enum class Guess {
 // the gaps filled with what UTF-8 allows there and the decoder would have lost there, ranked by
 // the characters they make beside their neighbours, and beside what `cache` has seen of the
 // text before the line, which must stay as it is while the rebuildings are kept. Nothing when
-// the line holds no loss or no UTF-8 text reads as it.
+// the line holds no loss or no UTF-8 text reads as it, or when the reader's search fell far
+// behind the cheapest reading that the readers searched before it found. The `likeliest` reader,
+// as the one whose rebuilding was taken for the line before, is searched first: a text is
+// garbled by one program, and the others' searches fall behind its reading soonest.
 class Rebuildings {
 public:
     Rebuildings(std::span<const DecoderReader> readers, std::u16string_view line, Guess guess,
-                const TextCache& cache);
-    Rebuildings(std::span<const DecoderReader>, std::u16string_view, Guess, const TextCache&&) = delete;
+                const TextCache& cache, std::optional<std::size_t> likeliest = std::nullopt);
+    Rebuildings(std::span<const DecoderReader>, std::u16string_view, Guess, const TextCache&&,
+                std::optional<std::size_t> = std::nullopt) = delete;
     Rebuildings(const Rebuildings&) = delete;
     Rebuildings& operator=(const Rebuildings&) = delete;
     ~Rebuildings();

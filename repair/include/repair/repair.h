@@ -76,7 +76,11 @@ public:
     // before the next lines.
     void PassOver(std::string_view utf8) { cache_.Learn(utf8); }
     // Where another text starts, which the lines before tell nothing of.
-    void StartText() { cache_.Forget(); }
+    void StartText()
+    {
+        cache_.Forget();
+        likeliest_.reset();
+    }
 
     Codecs& Converters() { return codecs_; }
 
@@ -88,6 +92,8 @@ private:
     // line that holds a mark.
     std::vector<DecoderReader> readers_;
     TextCache cache_;
+    // The reader whose rebuilding was taken last: a text is garbled by one program.
+    std::optional<std::size_t> likeliest_;
     // The bytes Undo tries, kept from call to call.
     std::vector<std::string> tried_;
 
