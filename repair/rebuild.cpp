@@ -221,11 +221,16 @@ public:
         readings.clear();
         Reading reading;
         reading.to = from;
-        // One more than the most kept tells where they are too many.
-        Extend(reading, readings, most + 1);
-        if (readings.size() <= most)
+        if (!MayBeMany(from, most)) {
+            // One more than the most kept tells where they are too many.
+            Extend(reading, readings, most + 1);
+            if (readings.size() <= most)
+                return true;
+        } else if (Count(from, most) <= most) {
+            Extend(reading, readings, most);
             return true;
-        ExtendLikelyFirst(Reading{.to = from}, readings, most);
+        }
+        ExtendLikelyFirst(reading, readings, most);
         return false;
     }
 
@@ -263,9 +268,10 @@ private:
     }
     static std::size_t FoundOf(Open open) { return static_cast<std::uint32_t>(open); }
 
-    // Whether the line may be read on from each state that readings from one place reach, found
-    // once each: those of the next few elements, with nothing, one lead or one byte pending.
-    class WaysOn {
+    // What is found of each state that readings from one place reach, once each: those of the
+    // next few elements, with nothing, one lead or one byte pending, for each of `kKinds` kinds
+    // of question. Stamped, so that the next place clears them at once.
+    template <typename Answer, std::size_t kKinds> class ByState {
     public:
         void Clear(std::size_t from)
         {
@@ -276,37 +282,39 @@ private:
             }
         }
 
-        // Where the answer for `at` is held; nullptr where `at` is past those held.
-        std::pair<std::uint32_t*, bool*> At(const State& at)
+        // Where the answer for `at` is held, and whether it was found already; nullptr where `at`
+        // is past those held.
+        std::pair<Answer*, bool> At(const State& at, std::size_t kind = 0)
         {
             const std::size_t ahead = at.element - from_;
             if (at.element < from_ || ahead >= kAhead)
-                return {nullptr, nullptr};
-            const std::size_t i = ahead * kStates + static_cast<std::size_t>(at.pairLead != kNoByte ? 1 + at.pairLead
-                                                                              : at.pending != kNoByte ? 257 + at.pending
-                                                                                                       : 0);
-            return {&stamps_[i], &ways_[i]};
+                return {nullptr, false};
+            const std::size_t pending = at.pairLead != kNoByte ? 1 + static_cast<std::size_t>(at.pairLead)
+                                        : at.pending != kNoByte ? 257 + static_cast<std::size_t>(at.pending)
+                                                                : 0;
+            const std::size_t i = (kind * kAhead + ahead) * kStates + pending;
+            const bool found = stamps_[i] == stamp_;
+            stamps_[i] = stamp_;
+            return {&answers_[i], found};
         }
-        std::uint32_t Stamp() const { return stamp_; }
 
     private:
         static constexpr std::size_t kAhead = 5; // a character reads at most four elements on
         static constexpr std::size_t kStates = 1 + 2 * 256;
         std::size_t from_ = 0;
         std::uint32_t stamp_ = 0;
-        std::array<std::uint32_t, kAhead * kStates> stamps_{};
-        std::array<bool, kAhead * kStates> ways_{};
+        std::array<std::uint32_t, kKinds * kAhead * kStates> stamps_{};
+        std::array<Answer, kKinds * kAhead * kStates> answers_{};
     };
+    // Whether the line may be read on from each state.
+    using WaysOn = ByState<bool, 1>;
+    // How many readings end a character from each state, by how many of its bytes are to come.
+    using Counts = ByState<std::uint32_t, 3>;
 
     // The bytes from 80 up that may be read next after `reading`.
     static ByteRange Next(const Reading& reading)
     {
         return reading.length == 0 ? kLeads : RangeAfter(Byte(reading.bytes[0]), reading.length);
-    }
-
-    static bool Fits(const Reading& reading, int byte)
-    {
-        return byte < 0x80 ? reading.length == 0 : Next(reading).Holds(byte);
     }
 
     // Whether the decoder loses `length` bytes at `first`, with `second` after it.
@@ -391,23 +399,136 @@ private:
 
     bool ReadsOnMemo(const State& at, WaysOn& known) const
     {
-        const auto [stamp, way] = known.At(at);
-        if (!stamp)
+        const auto [way, found] = known.At(at);
+        if (!way)
             return ReadsOn(at);
-        if (*stamp != known.Stamp()) {
-            *stamp = known.Stamp();
+        if (!found)
             *way = ReadsOn(at);
-        }
         return *way;
+    }
+
+    // Whether the readings from `from` may be more than `most`: only where a character lost two
+    // bytes or more, as two marks or a lost pair's lead and a mark, are they thousands. Where they
+    // are fewer, counting them would cost as much as making them, and so, first, the bytes each
+    // step may read are counted as if the byte lost alone before a mark allowed any after it.
+    bool MayBeMany(const State& from, std::size_t most) const
+    {
+        const auto next = elements_.begin() + static_cast<std::ptrdiff_t>(from.element);
+        const auto end = next + static_cast<std::ptrdiff_t>(std::min(elements_.size() - from.element, std::size_t{4}));
+        if (std::count(next, end, kMark) + (from.pairLead != kNoByte ? 1 : 0) < 2)
+            return false;
+        thread_local Counts bounds;
+        bounds.Clear(from.element);
+        return CountFrom(from, most, [&](const State& to, ByteRange, std::size_t toCome) {
+                   return AtMost(to, toCome, most, bounds);
+               }) > most;
+    }
+
+    // Of the characters read from `from`, as far as `most` + 1, each that is one byte summed as
+    // one, each longer as `further` counts on from its lead.
+    template <typename Further> std::size_t CountFrom(const State& from, std::size_t most, Further further) const
+    {
+        std::size_t count = 0;
+        Steps(from, kLeads, true, [&](int byte, const State& to, bool) {
+            const auto lead = static_cast<unsigned char>(byte);
+            const std::size_t toCome = LengthOf(lead) - 1;
+            if (count <= most)
+                count += toCome == 0 ? 1 : further(to, RangeAfter(lead, 1), toCome);
+        });
+        return std::min(count, most + 1);
+    }
+
+    // At most how many readings end a character with `toCome` bytes to come from `at`, counted as
+    // above.
+    std::size_t AtMost(const State& at, std::size_t toCome, std::size_t most, Counts& counts) const
+    {
+        if (toCome == 0)
+            return 1;
+        const State free{at.element, at.pairLead, kNoByte};
+        const auto [held, found] = counts.At(free, toCome - 1);
+        if (found)
+            return *held;
+        std::size_t count = 0;
+        if (at.pairLead != kNoByte) {
+            count = Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), kContinuations).size() *
+                    AtMost(AfterTrail(at), toCome - 1, most, counts);
+        } else {
+            Steps(free, kContinuations, false, [&](int, const State& to, bool) {
+                if (count <= most)
+                    count += AtMost(to, toCome - 1, most, counts);
+            });
+        }
+        count = std::min(count, most + 1);
+        *held = static_cast<std::uint32_t>(count);
+        return count;
+    }
+
+    // How many readings Extend would make from `from`, counted as far as `most` + 1 without
+    // making them: where a character lost two bytes they are thousands, the most of them dropped
+    // for the likeliest.
+    std::size_t Count(const State& from, std::size_t most) const
+    {
+        thread_local Counts counts;
+        counts.Clear(from.element);
+        return CountFrom(from, most, [&](const State& to, ByteRange fit, std::size_t toCome) {
+            return Count(to, fit, toCome, most, counts);
+        });
+    }
+
+    // Of a character with `toCome` bytes to come from `at`, the next within `fit`, how many
+    // readings end it. The bytes that reach a state alike are counted on from it once.
+    std::size_t Count(const State& at, ByteRange fit, std::size_t toCome, std::size_t most, Counts& counts) const
+    {
+        const bool alike = fit.first == kContinuations.first && fit.end == kContinuations.end;
+        const auto [held, found] = alike ? counts.At(at, toCome - 1) : std::pair<std::uint32_t*, bool>{};
+        if (found)
+            return *held;
+        std::size_t count = 0;
+        if (at.pairLead != kNoByte) {
+            // Every trail leaves the search at the same state.
+            const std::size_t trails = Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), fit).size();
+            count = trails == 0 || toCome == 1 ? trails : trails * Count(AfterTrail(at), kContinuations, toCome - 1, most, counts);
+        } else {
+            State last{.element = kNoNode};
+            std::size_t ofLast = 0;
+            Steps(at, fit, false, [&](int, const State& to, bool) {
+                if (count > most)
+                    return;
+                if (!(to == last)) {
+                    last = to;
+                    ofLast = toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
+                }
+                count += ofLast;
+            });
+        }
+        count = std::min(count, most + 1);
+        if (held)
+            *held = static_cast<std::uint32_t>(count);
+        return count;
     }
 
     // Each reading one byte longer than `reading`, in byte order.
     template <typename Then> void Longer(const Reading& reading, Then then) const
     {
-        const State at = reading.to;
+        Steps(reading.to, Next(reading), reading.length == 0, [&](int byte, const State& to, bool lost) {
+            Reading longer = reading;
+            longer.bytes[longer.length++] = static_cast<char>(byte);
+            longer.touched = reading.touched || lost;
+            longer.to = to;
+            then(longer);
+        });
+    }
+
+    static State AfterTrail(const State& at) { return {at.element, kNoByte, kNoByte}; }
+
+    // Each byte that may be read next from `at`, in byte order, with the state it leaves the search
+    // at and whether it was lost: those from 80 up within `fit`, and below 80 when it starts a
+    // character.
+    template <typename Then> void Steps(const State& at, ByteRange fit, bool starts, Then then) const
+    {
         if (at.pairLead != kNoByte) {
-            for (const unsigned char trail : Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), Next(reading)))
-                Take(reading, {at.element, kNoByte, kNoByte}, trail, true, then);
+            for (const unsigned char trail : Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), fit))
+                then(trail, AfterTrail(at), true);
             return;
         }
         if (at.element == elements_.size())
@@ -415,8 +536,8 @@ private:
         const int here = elements_[at.element];
         const std::size_t next = at.element + 1;
         if (here != kMark) {
-            if (PendingHolds(at, here))
-                Take(reading, {next, kNoByte, kNoByte}, here, false, then);
+            if (PendingHolds(at, here) && (here < 0x80 ? starts : fit.Holds(here)))
+                then(here, State{next, kNoByte, kNoByte}, false);
             return;
         }
         // A byte lost alone is one the decoder loses before what follows, when that is known.
@@ -426,27 +547,14 @@ private:
                      : reader_.LostBefore(next == elements_.size() ? std::nullopt
                                                                    : std::optional(static_cast<char>(elements_[next])));
         // Only the bytes that may be read next are asked of: the lists are in ascending order.
-        const ByteRange fit = Next(reading);
         for (const unsigned char byte : Within(alone, fit)) {
             if (PendingHolds(at, byte))
-                Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, then);
+                then(byte, State{next, kNoByte, markNext ? byte : kNoByte}, true);
         }
         for (const unsigned char lead : Within(reader_.PairLeads(), fit)) {
             if (PendingHolds(at, lead))
-                Take(reading, {next, lead, kNoByte}, lead, true, then);
+                then(lead, State{next, lead, kNoByte}, true);
         }
-    }
-
-    template <typename Then>
-    static void Take(const Reading& reading, const State& to, int byte, bool lost, Then& then)
-    {
-        if (!Fits(reading, byte))
-            return;
-        Reading longer = reading;
-        longer.bytes[longer.length++] = static_cast<char>(byte);
-        longer.touched = reading.touched || lost;
-        longer.to = to;
-        then(longer);
     }
 };
 
