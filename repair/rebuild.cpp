@@ -239,7 +239,9 @@ public:
     {
         if (at.element == elements_.size() && at.pairLead == kNoByte)
             return true;
-        std::vector<Reading> one;
+        // Kept from call to call, as it is asked of thousands of states a line.
+        thread_local std::vector<Reading> one;
+        one.clear();
         Reading reading{.to = at};
         Extend(reading, one, 1);
         return !one.empty();
