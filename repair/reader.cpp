@@ -136,14 +136,20 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
             const ReadStep step = ReadOne(two);
             if (step.c == kLost)
                 lostLength_[lead - 0x80][static_cast<std::size_t>(next)] = static_cast<std::uint8_t>(step.length);
-            if (step == ReadStep{kLost, 1})
+            if (step == ReadStep{kLost, 1}) {
                 lostBefore_[static_cast<std::size_t>(next)].push_back(byte);
+                lostAloneBefore_[lead - 0x80].Add(static_cast<unsigned char>(next));
+            }
             if (next >= 0x80 && step == ReadStep{kLost, 2})
                 lostTrails_[lead].push_back(static_cast<unsigned char>(next));
         }
         if (!lostTrails_[lead].empty())
             pairLeads_.push_back(byte);
     }
+    pairLeadSet_ = ByteSet(pairLeads_);
+    for (std::size_t next = 0; next < lostBefore_.size(); ++next)
+        lostBeforeSet_[next] = ByteSet(lostBefore_[next]);
+    anyByteSet_ = ByteSet(anyByte_);
 }
 
 void DecoderReader::MarkBadTrails()
@@ -195,6 +201,11 @@ char16_t DecoderReader::MarkOf(std::size_t length) const { return length == 1 ? 
 const std::vector<unsigned char>& DecoderReader::LostBefore(std::optional<char> next) const
 {
     return lostBefore_[next ? Byte(*next) : 256];
+}
+
+const ByteSet& DecoderReader::LostBeforeSet(std::optional<char> next) const
+{
+    return lostBeforeSet_[next ? Byte(*next) : 256];
 }
 
 ReadStep DecoderReader::ReadOne(std::string_view bytes) const

@@ -67,6 +67,8 @@ struct ByteRange {
 constexpr ByteRange kLeads{0xC2, 0xF5};
 constexpr ByteRange kContinuations{0x80, 0xC0};
 
+ByteSet SetOf(ByteRange range) { return ByteSet::Range(static_cast<unsigned>(range.first), static_cast<unsigned>(range.end)); }
+
 // Those at `index` (from 1) of the sequence that `lead` starts.
 ByteRange RangeAfter(unsigned char lead, std::size_t index)
 {
@@ -490,22 +492,47 @@ private:
             // Every trail leaves the search at the same state.
             const std::size_t trails = Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), fit).size();
             count = trails == 0 || toCome == 1 ? trails : trails * Count(AfterTrail(at), kContinuations, toCome - 1, most, counts);
+        } else if (MarkAt(at.element)) {
+            count = CountAtMark(at, fit, toCome, most, counts);
         } else {
-            State last{.element = kNoNode};
-            std::size_t ofLast = 0;
             Steps(at, fit, false, [&](int, const State& to, bool) {
-                if (count > most)
-                    return;
-                if (!(to == last)) {
-                    last = to;
-                    ofLast = toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
-                }
-                count += ofLast;
+                count = toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
             });
         }
         count = std::min(count, most + 1);
         if (held)
             *held = static_cast<std::uint32_t>(count);
+        return count;
+    }
+
+    // At a mark, as Steps reads on from it, the bytes lost alone and the leads of lost pairs taken
+    // as sets: a byte pending before it allows few of them, and where no mark follows, the bytes
+    // lost alone all leave the search at the same state.
+    std::size_t CountAtMark(const State& at, ByteRange fit, std::size_t toCome, std::size_t most, Counts& counts) const
+    {
+        const std::size_t next = at.element + 1;
+        const bool markNext = MarkAt(next);
+        static const ByteSet continuations = SetOf(kContinuations);
+        ByteSet allowed = fit.first == kContinuations.first && fit.end == kContinuations.end ? continuations : SetOf(fit);
+        if (at.pending != kNoByte)
+            allowed = allowed & reader_.LostAloneBefore(static_cast<unsigned char>(at.pending));
+        const auto further = [&](const State& to) {
+            return toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
+        };
+        const ByteSet alone = (markNext ? reader_.AnyByteSet() : reader_.LostBeforeSet(KnownAt(next))) & allowed;
+        std::size_t count = 0;
+        if (markNext) {
+            alone.ForEach([&](unsigned char byte) {
+                if (count <= most)
+                    count += further({next, kNoByte, byte});
+            });
+        } else if (const std::size_t bytes = alone.Size(); bytes > 0) {
+            count = bytes * further({next, kNoByte, kNoByte});
+        }
+        (reader_.PairLeadSet() & allowed).ForEach([&](unsigned char lead) {
+            if (count <= most)
+                count += further({next, lead, kNoByte});
+        });
         return count;
     }
 
@@ -519,6 +546,13 @@ private:
             longer.to = to;
             then(longer);
         });
+    }
+
+    bool MarkAt(std::size_t element) const { return element < elements_.size() && elements_[element] == kMark; }
+    // The byte at `element`, not a mark; nothing at the end.
+    std::optional<char> KnownAt(std::size_t element) const
+    {
+        return element == elements_.size() ? std::nullopt : std::optional(static_cast<char>(elements_[element]));
     }
 
     static State AfterTrail(const State& at) { return {at.element, kNoByte, kNoByte}; }
@@ -543,11 +577,8 @@ private:
             return;
         }
         // A byte lost alone is one the decoder loses before what follows, when that is known.
-        const bool markNext = next < elements_.size() && elements_[next] == kMark;
-        const std::vector<unsigned char>& alone =
-            markNext ? reader_.AnyByte()
-                     : reader_.LostBefore(next == elements_.size() ? std::nullopt
-                                                                   : std::optional(static_cast<char>(elements_[next])));
+        const bool markNext = MarkAt(next);
+        const std::vector<unsigned char>& alone = markNext ? reader_.AnyByte() : reader_.LostBefore(KnownAt(next));
         // Only the bytes that may be read next are asked of: the lists are in ascending order.
         for (const unsigned char byte : Within(alone, fit)) {
             if (PendingHolds(at, byte))

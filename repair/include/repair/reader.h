@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +56,57 @@ private:
 // Whether two rows read every byte alike, marks and all.
 bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other);
 
+// Bytes as bits: the search counts its readings by how many bytes each step allows at once.
+class ByteSet {
+public:
+    ByteSet() = default;
+    explicit ByteSet(const std::vector<unsigned char>& bytes)
+    {
+        for (const unsigned char byte : bytes)
+            Add(byte);
+    }
+    // Those from `first` to before `end`.
+    static ByteSet Range(unsigned first, unsigned end)
+    {
+        ByteSet range;
+        for (unsigned word = 0; word < kWords; ++word) {
+            const unsigned from = std::clamp(first, 64 * word, 64 * word + 64) - 64 * word;
+            const unsigned to = std::clamp(end, 64 * word, 64 * word + 64) - 64 * word;
+            range.words_[word] = BelowBit(to) & ~BelowBit(from);
+        }
+        return range;
+    }
+
+    void Add(unsigned char byte) { words_[byte >> 6] |= std::uint64_t{1} << (byte & 63); }
+    ByteSet operator&(const ByteSet& other) const
+    {
+        ByteSet both;
+        for (unsigned word = 0; word < kWords; ++word)
+            both.words_[word] = words_[word] & other.words_[word];
+        return both;
+    }
+    std::size_t Size() const
+    {
+        std::size_t size = 0;
+        for (const std::uint64_t word : words_)
+            size += static_cast<std::size_t>(std::popcount(word));
+        return size;
+    }
+    // Each byte of the set, in ascending order.
+    template <typename Then> void ForEach(Then then) const
+    {
+        for (unsigned word = 0; word < kWords; ++word) {
+            for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
+                then(static_cast<unsigned char>(64 * word + static_cast<unsigned>(std::countr_zero(bits))));
+        }
+    }
+
+private:
+    static constexpr unsigned kWords = 4;
+    static std::uint64_t BelowBit(unsigned bit) { return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1; }
+    std::array<std::uint64_t, kWords> words_{};
+};
+
 // How the program of one row of kDecoders reads bytes.
 class DecoderReader {
 public:
@@ -78,6 +131,12 @@ public:
     const std::vector<unsigned char>& LostBefore(std::optional<char> next) const;
     // Every byte from 80 up.
     const std::vector<unsigned char>& AnyByte() const { return anyByte_; }
+    // Those three as sets.
+    const ByteSet& PairLeadSet() const { return pairLeadSet_; }
+    const ByteSet& LostBeforeSet(std::optional<char> next) const;
+    const ByteSet& AnyByteSet() const { return anyByteSet_; }
+    // The bytes before which the program loses `lead` (from 80 up) alone, as Loses tells of each.
+    const ByteSet& LostAloneBefore(unsigned char lead) const { return lostAloneBefore_[std::size_t{lead} - 0x80]; }
     // Whether the program loses `length` bytes, one or two, at `lead` (from 80 up) with `next`
     // after it: as ReadOne tells, looked up, as the search asks it of thousands of pairs a line.
     bool Loses(unsigned char lead, unsigned char next, std::size_t length) const
@@ -104,6 +163,10 @@ private:
     std::vector<unsigned char> pairLeads_;
     std::array<std::vector<unsigned char>, 257> lostBefore_;
     std::vector<unsigned char> anyByte_;
+    ByteSet pairLeadSet_;
+    std::array<ByteSet, 257> lostBeforeSet_;
+    ByteSet anyByteSet_;
+    std::array<ByteSet, 128> lostAloneBefore_;
     std::array<std::array<std::uint8_t, 256>, 128> lostLength_{}; // 0 where it reads the pair
 };
 
