@@ -511,29 +511,46 @@ private:
     std::size_t CountAtMark(const State& at, ByteRange fit, std::size_t toCome, std::size_t most, Counts& counts) const
     {
         const std::size_t next = at.element + 1;
-        const bool markNext = MarkAt(next);
-        static const ByteSet continuations = SetOf(kContinuations);
-        ByteSet allowed = fit.first == kContinuations.first && fit.end == kContinuations.end ? continuations : SetOf(fit);
-        if (at.pending != kNoByte)
-            allowed = allowed & reader_.LostAloneBefore(static_cast<unsigned char>(at.pending));
+        const Mark mark = MarkOf(at, fit);
         const auto further = [&](const State& to) {
             return toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
         };
-        const ByteSet alone = (markNext ? reader_.AnyByteSet() : reader_.LostBeforeSet(KnownAt(next))) & allowed;
         std::size_t count = 0;
-        if (markNext) {
-            alone.ForEach([&](unsigned char byte) {
+        if (mark.markNext) {
+            mark.alone.ForEach([&](unsigned char byte) {
                 if (count <= most)
                     count += further({next, kNoByte, byte});
             });
-        } else if (const std::size_t bytes = alone.Size(); bytes > 0) {
+        } else if (const std::size_t bytes = mark.alone.Size(); bytes > 0) {
             count = bytes * further({next, kNoByte, kNoByte});
         }
-        (reader_.PairLeadSet() & allowed).ForEach([&](unsigned char lead) {
+        mark.leads.ForEach([&](unsigned char lead) {
             if (count <= most)
                 count += further({next, lead, kNoByte});
         });
         return count;
+    }
+
+    // What the mark at `at` may be read as, within `fit` and as the byte pending before it allows.
+    struct Mark {
+        bool markNext;  // whether another mark follows it
+        ByteSet alone;  // the bytes lost alone
+        ByteSet leads;  // the leads of lost pairs
+    };
+    Mark MarkOf(const State& at, ByteRange fit) const
+    {
+        static const ByteSet leads = SetOf(kLeads);
+        static const ByteSet continuations = SetOf(kContinuations);
+        ByteSet allowed = fit.first == kContinuations.first && fit.end == kContinuations.end ? continuations
+                          : fit.first == kLeads.first && fit.end == kLeads.end             ? leads
+                                                                                             : SetOf(fit);
+        if (at.pending != kNoByte)
+            allowed = allowed & reader_.LostAloneBefore(static_cast<unsigned char>(at.pending));
+        // A byte lost alone is one the decoder loses before what follows, when that is known.
+        const std::size_t next = at.element + 1;
+        const bool markNext = MarkAt(next);
+        return {markNext, (markNext ? reader_.AnyByte() : reader_.LostBefore(KnownAt(next))) & allowed,
+                reader_.PairLeads() & allowed};
     }
 
     // Each reading one byte longer than `reading`, in byte order.
@@ -576,18 +593,9 @@ private:
                 then(here, State{next, kNoByte, kNoByte}, false);
             return;
         }
-        // A byte lost alone is one the decoder loses before what follows, when that is known.
-        const bool markNext = MarkAt(next);
-        const std::vector<unsigned char>& alone = markNext ? reader_.AnyByte() : reader_.LostBefore(KnownAt(next));
-        // Only the bytes that may be read next are asked of: the lists are in ascending order.
-        for (const unsigned char byte : Within(alone, fit)) {
-            if (PendingHolds(at, byte))
-                then(byte, State{next, kNoByte, markNext ? byte : kNoByte}, true);
-        }
-        for (const unsigned char lead : Within(reader_.PairLeads(), fit)) {
-            if (PendingHolds(at, lead))
-                then(lead, State{next, lead, kNoByte}, true);
-        }
+        const Mark mark = MarkOf(at, fit);
+        mark.alone.ForEach([&](unsigned char byte) { then(byte, State{next, kNoByte, mark.markNext ? byte : kNoByte}, true); });
+        mark.leads.ForEach([&](unsigned char lead) { then(lead, State{next, lead, kNoByte}, true); });
     }
 };
 

@@ -60,11 +60,6 @@ bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& oth
 class ByteSet {
 public:
     ByteSet() = default;
-    explicit ByteSet(const std::vector<unsigned char>& bytes)
-    {
-        for (const unsigned char byte : bytes)
-            Add(byte);
-    }
     // Those from `first` to before `end`.
     static ByteSet Range(unsigned first, unsigned end)
     {
@@ -78,6 +73,7 @@ public:
     }
 
     void Add(unsigned char byte) { words_[byte >> 6] |= std::uint64_t{1} << (byte & 63); }
+    bool operator==(const ByteSet&) const = default;
     ByteSet operator&(const ByteSet& other) const
     {
         ByteSet both;
@@ -122,19 +118,15 @@ public:
     char16_t MarkOf(std::size_t length) const;
     // The bytes that read as the character; nothing when none do.
     std::optional<std::string_view> BytesOf(char32_t c) const;
-    // The bytes from 80 up that the program loses as one pair after the lead. These lists of bytes
-    // are in ascending order, so that the search asks only of those a character may go on with.
+    // The bytes from 80 up that the program loses as one pair after the lead, in ascending order,
+    // so that the search asks only of those a character may go on with.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
     // The leads that some of those follow.
-    const std::vector<unsigned char>& PairLeads() const { return pairLeads_; }
+    const ByteSet& PairLeads() const { return pairLeads_; }
     // The bytes from 80 up that the program loses alone before `next`, or at the end.
-    const std::vector<unsigned char>& LostBefore(std::optional<char> next) const;
+    const ByteSet& LostBefore(std::optional<char> next) const;
     // Every byte from 80 up.
-    const std::vector<unsigned char>& AnyByte() const { return anyByte_; }
-    // Those three as sets.
-    const ByteSet& PairLeadSet() const { return pairLeadSet_; }
-    const ByteSet& LostBeforeSet(std::optional<char> next) const;
-    const ByteSet& AnyByteSet() const { return anyByteSet_; }
+    const ByteSet& AnyByte() const { return anyByte_; }
     // The bytes before which the program loses `lead` (from 80 up) alone, as Loses tells of each.
     const ByteSet& LostAloneBefore(unsigned char lead) const { return lostAloneBefore_[std::size_t{lead} - 0x80]; }
     // Whether the program loses `length` bytes, one or two, at `lead` (from 80 up) with `next`
@@ -160,12 +152,9 @@ private:
     std::array<bool, 256> taken_{};          // a byte such a mark takes
     std::unordered_map<char32_t, std::string> ownBytesOf_; // the bytes of what only the row's own readings read
     std::array<std::vector<unsigned char>, 256> lostTrails_;
-    std::vector<unsigned char> pairLeads_;
-    std::array<std::vector<unsigned char>, 257> lostBefore_;
-    std::vector<unsigned char> anyByte_;
-    ByteSet pairLeadSet_;
-    std::array<ByteSet, 257> lostBeforeSet_;
-    ByteSet anyByteSet_;
+    ByteSet pairLeads_;
+    std::array<ByteSet, 257> lostBefore_;
+    ByteSet anyByte_;
     std::array<ByteSet, 128> lostAloneBefore_;
     std::array<std::array<std::uint8_t, 256>, 128> lostLength_{}; // 0 where it reads the pair
 };
