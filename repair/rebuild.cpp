@@ -223,7 +223,7 @@ public:
         readings.clear();
         Reading reading;
         reading.to = from;
-        if (!MayBeMany(from, most)) {
+        if (!MayBeMany(from)) {
             // One more than the most kept tells where they are too many.
             Extend(reading, readings, most + 1);
             if (readings.size() <= most)
@@ -411,60 +411,14 @@ private:
         return *way;
     }
 
-    // Whether the readings from `from` may be more than `most`: only where a character lost two
-    // bytes or more, as two marks or a lost pair's lead and a mark, are they thousands. Where they
-    // are fewer, counting them would cost as much as making them, and so, first, the bytes each
-    // step may read are counted as if the byte lost alone before a mark allowed any after it.
-    bool MayBeMany(const State& from, std::size_t most) const
+    // Whether the readings from `from` may be thousands: only where a character lost two bytes or
+    // more, as two marks or a lost pair's lead and a mark. Where they are fewer, counting them
+    // first would cost about as much as making them.
+    bool MayBeMany(const State& from) const
     {
         const auto next = elements_.begin() + static_cast<std::ptrdiff_t>(from.element);
         const auto end = next + static_cast<std::ptrdiff_t>(std::min(elements_.size() - from.element, std::size_t{4}));
-        if (std::count(next, end, kMark) + (from.pairLead != kNoByte ? 1 : 0) < 2)
-            return false;
-        thread_local Counts bounds;
-        bounds.Clear(from.element);
-        return CountFrom(from, most, [&](const State& to, ByteRange, std::size_t toCome) {
-                   return AtMost(to, toCome, most, bounds);
-               }) > most;
-    }
-
-    // Of the characters read from `from`, as far as `most` + 1, each that is one byte summed as
-    // one, each longer as `further` counts on from its lead.
-    template <typename Further> std::size_t CountFrom(const State& from, std::size_t most, Further further) const
-    {
-        std::size_t count = 0;
-        Steps(from, kLeads, true, [&](int byte, const State& to, bool) {
-            const auto lead = static_cast<unsigned char>(byte);
-            const std::size_t toCome = LengthOf(lead) - 1;
-            if (count <= most)
-                count += toCome == 0 ? 1 : further(to, RangeAfter(lead, 1), toCome);
-        });
-        return std::min(count, most + 1);
-    }
-
-    // At most how many readings end a character with `toCome` bytes to come from `at`, counted as
-    // above.
-    std::size_t AtMost(const State& at, std::size_t toCome, std::size_t most, Counts& counts) const
-    {
-        if (toCome == 0)
-            return 1;
-        const State free{at.element, at.pairLead, kNoByte};
-        const auto [held, found] = counts.At(free, toCome - 1);
-        if (found)
-            return *held;
-        std::size_t count = 0;
-        if (at.pairLead != kNoByte) {
-            count = Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), kContinuations).size() *
-                    AtMost(AfterTrail(at), toCome - 1, most, counts);
-        } else {
-            Steps(free, kContinuations, false, [&](int, const State& to, bool) {
-                if (count <= most)
-                    count += AtMost(to, toCome - 1, most, counts);
-            });
-        }
-        count = std::min(count, most + 1);
-        *held = static_cast<std::uint32_t>(count);
-        return count;
+        return std::count(next, end, kMark) + (from.pairLead != kNoByte ? 1 : 0) >= 2;
     }
 
     // How many readings Extend would make from `from`, counted as far as `most` + 1 without
@@ -474,9 +428,14 @@ private:
     {
         thread_local Counts counts;
         counts.Clear(from.element);
-        return CountFrom(from, most, [&](const State& to, ByteRange fit, std::size_t toCome) {
-            return Count(to, fit, toCome, most, counts);
+        std::size_t count = 0;
+        Steps(from, kLeads, true, [&](int byte, const State& to, bool) {
+            const auto lead = static_cast<unsigned char>(byte);
+            const std::size_t toCome = LengthOf(lead) - 1;
+            if (count <= most)
+                count += toCome == 0 ? 1 : Count(to, RangeAfter(lead, 1), toCome, most, counts);
         });
+        return std::min(count, most + 1);
     }
 
     // Of a character with `toCome` bytes to come from `at`, the next within `fit`, how many
