@@ -56,10 +56,9 @@ private:
 // Whether two rows read every byte alike, marks and all.
 bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other);
 
-// Bytes as bits: the search counts its readings by how many bytes each step allows at once.
+// Bytes as bits, so that the search finds at once which of them a step allows, and how many.
 class ByteSet {
 public:
-    ByteSet() = default;
     // Those from `first` to before `end`.
     static ByteSet Range(unsigned first, unsigned end)
     {
