@@ -128,22 +128,25 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
     MarkBadTrails();
     for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
         const auto byte = static_cast<unsigned char>(lead);
-        anyByte_.push_back(byte);
+        anyByte_.Add(byte);
         const bool inUtf8 = MayBeInUtf8(byte);
         if (inUtf8 && ReadOne(std::string(1, static_cast<char>(lead))) == ReadStep{kLost, 1})
-            lostBefore_[256].push_back(byte);
+            lostBefore_[256].Add(byte);
         for (int next = 0; next < 0x100; ++next) {
             const std::string two{static_cast<char>(lead), static_cast<char>(next)};
             const ReadStep step = ReadOne(two);
             if (step.c == kLost)
                 lostLength_[lead - 0x80][static_cast<std::size_t>(next)] = static_cast<std::uint8_t>(step.length);
-            if (inUtf8 && step == ReadStep{kLost, 1})
-                lostBefore_[static_cast<std::size_t>(next)].push_back(byte);
+            if (step == ReadStep{kLost, 1}) {
+                if (inUtf8)
+                    lostBefore_[static_cast<std::size_t>(next)].Add(byte);
+                lostAloneBefore_[lead - 0x80].Add(static_cast<unsigned char>(next));
+            }
             if (inUtf8 && next >= 0x80 && MayBeInUtf8(static_cast<unsigned char>(next)) && step == ReadStep{kLost, 2})
                 lostTrails_[lead].push_back(static_cast<unsigned char>(next));
         }
         if (!lostTrails_[lead].empty())
-            pairLeads_.push_back(byte);
+            pairLeads_.Add(byte);
     }
 }
 
@@ -193,7 +196,7 @@ bool DecoderReader::Takes(unsigned char lead, unsigned char trail) const { retur
 
 char16_t DecoderReader::MarkOf(std::size_t length) const { return length == 1 ? row_.loneByteMark : u'\uFFFD'; }
 
-const std::vector<unsigned char>& DecoderReader::LostBefore(std::optional<char> next) const
+const ByteSet& DecoderReader::LostBefore(std::optional<char> next) const
 {
     return lostBefore_[next ? Byte(*next) : 256];
 }

@@ -77,6 +77,8 @@ struct ByteRange {
 constexpr ByteRange kLeads{0xC2, 0xF5};
 constexpr ByteRange kContinuations{0x80, 0xC0};
 
+ByteSet SetOf(ByteRange range) { return ByteSet::Range(static_cast<unsigned>(range.first), static_cast<unsigned>(range.end)); }
+
 // Those at `index` (from 1) of the sequence that `lead` starts.
 ByteRange RangeAfter(unsigned char lead, std::size_t index)
 {
@@ -231,11 +233,16 @@ public:
         readings.clear();
         Reading reading;
         reading.to = from;
-        // One more than the most kept tells where they are too many.
-        Extend(reading, readings, most + 1);
-        if (readings.size() <= most)
+        if (!MayBeMany(from)) {
+            // One more than the most kept tells where they are too many.
+            Extend(reading, readings, most + 1);
+            if (readings.size() <= most)
+                return true;
+        } else if (Count(from, most) <= most) {
+            Extend(reading, readings, most);
             return true;
-        ExtendLikelyFirst(Reading{.to = from}, readings, most);
+        }
+        ExtendLikelyFirst(reading, readings, most);
         return false;
     }
 
@@ -244,7 +251,9 @@ public:
     {
         if (at.element == elements_.size() && at.pairLead == kNoByte)
             return true;
-        std::vector<Reading> one;
+        // Kept from call to call, as it is asked of thousands of states a line.
+        thread_local std::vector<Reading> one;
+        one.clear();
         Reading reading{.to = at};
         Extend(reading, one, 1);
         return !one.empty();
@@ -273,9 +282,10 @@ private:
     }
     static std::size_t FoundOf(Open open) { return static_cast<std::uint32_t>(open); }
 
-    // Whether the line may be read on from each state that readings from one place reach, found
-    // once each: those of the next few elements, with nothing, one lead or one byte pending.
-    class WaysOn {
+    // What is found of each state that readings from one place reach, once each: those of the
+    // next few elements, with nothing, one lead or one byte pending, for each of `kKinds` kinds
+    // of question. Stamped, so that the next place clears them at once.
+    template <typename Answer, std::size_t kKinds> class ByState {
     public:
         void Clear(std::size_t from)
         {
@@ -286,37 +296,39 @@ private:
             }
         }
 
-        // Where the answer for `at` is held; nullptr where `at` is past those held.
-        std::pair<std::uint32_t*, bool*> At(const State& at)
+        // Where the answer for `at` is held, and whether it was found already; nullptr where `at`
+        // is past those held.
+        std::pair<Answer*, bool> At(const State& at, std::size_t kind = 0)
         {
             const std::size_t ahead = at.element - from_;
             if (at.element < from_ || ahead >= kAhead)
-                return {nullptr, nullptr};
-            const std::size_t i = ahead * kStates + static_cast<std::size_t>(at.pairLead != kNoByte ? 1 + at.pairLead
-                                                                              : at.pending != kNoByte ? 257 + at.pending
-                                                                                                       : 0);
-            return {&stamps_[i], &ways_[i]};
+                return {nullptr, false};
+            const std::size_t pending = at.pairLead != kNoByte ? 1 + static_cast<std::size_t>(at.pairLead)
+                                        : at.pending != kNoByte ? 257 + static_cast<std::size_t>(at.pending)
+                                                                : 0;
+            const std::size_t i = (kind * kAhead + ahead) * kStates + pending;
+            const bool found = stamps_[i] == stamp_;
+            stamps_[i] = stamp_;
+            return {&answers_[i], found};
         }
-        std::uint32_t Stamp() const { return stamp_; }
 
     private:
         static constexpr std::size_t kAhead = 5; // a character reads at most four elements on
         static constexpr std::size_t kStates = 1 + 2 * 256;
         std::size_t from_ = 0;
         std::uint32_t stamp_ = 0;
-        std::array<std::uint32_t, kAhead * kStates> stamps_{};
-        std::array<bool, kAhead * kStates> ways_{};
+        std::array<std::uint32_t, kKinds * kAhead * kStates> stamps_{};
+        std::array<Answer, kKinds * kAhead * kStates> answers_{};
     };
+    // Whether the line may be read on from each state.
+    using WaysOn = ByState<bool, 1>;
+    // How many readings end a character from each state, by how many of its bytes are to come.
+    using Counts = ByState<std::uint32_t, 3>;
 
     // The bytes from 80 up that may be read next after `reading`.
     static ByteRange Next(const Reading& reading)
     {
         return reading.length == 0 ? kLeads : RangeAfter(Byte(reading.bytes[0]), reading.length);
-    }
-
-    static bool Fits(const Reading& reading, int byte)
-    {
-        return byte < 0x80 ? reading.length == 0 : Next(reading).Holds(byte);
     }
 
     // Whether the decoder loses `length` bytes at `first`, with `second` after it.
@@ -401,23 +413,144 @@ private:
 
     bool ReadsOnMemo(const State& at, WaysOn& known) const
     {
-        const auto [stamp, way] = known.At(at);
-        if (!stamp)
+        const auto [way, found] = known.At(at);
+        if (!way)
             return ReadsOn(at);
-        if (*stamp != known.Stamp()) {
-            *stamp = known.Stamp();
+        if (!found)
             *way = ReadsOn(at);
-        }
         return *way;
+    }
+
+    // Whether the readings from `from` may be thousands: only where a character lost two bytes or
+    // more, as two marks or a lost pair's lead and a mark. Where they are fewer, counting them
+    // first would cost about as much as making them.
+    bool MayBeMany(const State& from) const
+    {
+        const auto next = elements_.begin() + static_cast<std::ptrdiff_t>(from.element);
+        const auto end = next + static_cast<std::ptrdiff_t>(std::min(elements_.size() - from.element, std::size_t{4}));
+        return std::count(next, end, kMark) + (from.pairLead != kNoByte ? 1 : 0) >= 2;
+    }
+
+    // How many readings Extend would make from `from`, counted as far as `most` + 1 without
+    // making them: where a character lost two bytes they are thousands, the most of them dropped
+    // for the likeliest.
+    std::size_t Count(const State& from, std::size_t most) const
+    {
+        thread_local Counts counts;
+        counts.Clear(from.element);
+        std::size_t count = 0;
+        Steps(from, kLeads, true, [&](int byte, const State& to, bool) {
+            const auto lead = static_cast<unsigned char>(byte);
+            const std::size_t toCome = LengthOf(lead) - 1;
+            if (count <= most)
+                count += toCome == 0 ? 1 : Count(to, RangeAfter(lead, 1), toCome, most, counts);
+        });
+        return std::min(count, most + 1);
+    }
+
+    // Of a character with `toCome` bytes to come from `at`, the next within `fit`, how many
+    // readings end it. The bytes that reach a state alike are counted on from it once.
+    std::size_t Count(const State& at, ByteRange fit, std::size_t toCome, std::size_t most, Counts& counts) const
+    {
+        const bool alike = fit.first == kContinuations.first && fit.end == kContinuations.end;
+        const auto [held, found] = alike ? counts.At(at, toCome - 1) : std::pair<std::uint32_t*, bool>{};
+        if (found)
+            return *held;
+        std::size_t count = 0;
+        if (at.pairLead != kNoByte) {
+            // Every trail leaves the search at the same state.
+            const std::size_t trails = Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), fit).size();
+            count = trails == 0 || toCome == 1 ? trails : trails * Count(AfterTrail(at), kContinuations, toCome - 1, most, counts);
+        } else if (MarkAt(at.element)) {
+            count = CountAtMark(at, fit, toCome, most, counts);
+        } else {
+            Steps(at, fit, false, [&](int, const State& to, bool) {
+                count = toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
+            });
+        }
+        count = std::min(count, most + 1);
+        if (held)
+            *held = static_cast<std::uint32_t>(count);
+        return count;
+    }
+
+    // At a mark, as Steps reads on from it, the bytes lost alone and the leads of lost pairs taken
+    // as sets: a byte pending before it allows few of them, and where no mark follows, the bytes
+    // lost alone all leave the search at the same state.
+    std::size_t CountAtMark(const State& at, ByteRange fit, std::size_t toCome, std::size_t most, Counts& counts) const
+    {
+        const std::size_t next = at.element + 1;
+        const Mark mark = MarkOf(at, fit);
+        const auto further = [&](const State& to) {
+            return toCome == 1 ? 1 : Count(to, kContinuations, toCome - 1, most, counts);
+        };
+        std::size_t count = 0;
+        if (mark.markNext) {
+            mark.alone.ForEach([&](unsigned char byte) {
+                if (count <= most)
+                    count += further({next, kNoByte, byte});
+            });
+        } else if (const std::size_t bytes = mark.alone.Size(); bytes > 0) {
+            count = bytes * further({next, kNoByte, kNoByte});
+        }
+        mark.leads.ForEach([&](unsigned char lead) {
+            if (count <= most)
+                count += further({next, lead, kNoByte});
+        });
+        return count;
+    }
+
+    // What the mark at `at` may be read as, within `fit` and as the byte pending before it allows.
+    struct Mark {
+        bool markNext;  // whether another mark follows it
+        ByteSet alone;  // the bytes lost alone
+        ByteSet leads;  // the leads of lost pairs
+    };
+    Mark MarkOf(const State& at, ByteRange fit) const
+    {
+        static const ByteSet leads = SetOf(kLeads);
+        static const ByteSet continuations = SetOf(kContinuations);
+        ByteSet allowed = fit.first == kContinuations.first && fit.end == kContinuations.end ? continuations
+                          : fit.first == kLeads.first && fit.end == kLeads.end             ? leads
+                                                                                             : SetOf(fit);
+        if (at.pending != kNoByte)
+            allowed = allowed & reader_.LostAloneBefore(static_cast<unsigned char>(at.pending));
+        // A byte lost alone is one the decoder loses before what follows, when that is known.
+        const std::size_t next = at.element + 1;
+        const bool markNext = MarkAt(next);
+        return {markNext, (markNext ? reader_.AnyByte() : reader_.LostBefore(KnownAt(next))) & allowed,
+                reader_.PairLeads() & allowed};
     }
 
     // Each reading one byte longer than `reading`, in byte order.
     template <typename Then> void Longer(const Reading& reading, Then then) const
     {
-        const State at = reading.to;
+        Steps(reading.to, Next(reading), reading.length == 0, [&](int byte, const State& to, bool lost) {
+            Reading longer = reading;
+            longer.bytes[longer.length++] = static_cast<char>(byte);
+            longer.touched = reading.touched || lost;
+            longer.to = to;
+            then(longer);
+        });
+    }
+
+    bool MarkAt(std::size_t element) const { return element < elements_.size() && elements_[element] == kMark; }
+    // The byte at `element`, not a mark; nothing at the end.
+    std::optional<char> KnownAt(std::size_t element) const
+    {
+        return element == elements_.size() ? std::nullopt : std::optional(static_cast<char>(elements_[element]));
+    }
+
+    static State AfterTrail(const State& at) { return {at.element, kNoByte, kNoByte}; }
+
+    // Each byte that may be read next from `at`, in byte order, with the state it leaves the search
+    // at and whether it was lost: those from 80 up within `fit`, and below 80 when it starts a
+    // character.
+    template <typename Then> void Steps(const State& at, ByteRange fit, bool starts, Then then) const
+    {
         if (at.pairLead != kNoByte) {
-            for (const unsigned char trail : Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), Next(reading)))
-                Take(reading, {at.element, kNoByte, kNoByte}, trail, true, then);
+            for (const unsigned char trail : Within(reader_.LostTrails(static_cast<unsigned char>(at.pairLead)), fit))
+                then(trail, AfterTrail(at), true);
             return;
         }
         if (at.element == elements_.size())
@@ -425,38 +558,13 @@ private:
         const int here = elements_[at.element];
         const std::size_t next = at.element + 1;
         if (here != kMark) {
-            if (PendingHolds(at, here))
-                Take(reading, {next, kNoByte, kNoByte}, here, false, then);
+            if (PendingHolds(at, here) && (here < 0x80 ? starts : fit.Holds(here)))
+                then(here, State{next, kNoByte, kNoByte}, false);
             return;
         }
-        // A byte lost alone is one the decoder loses before what follows, when that is known.
-        const bool markNext = next < elements_.size() && elements_[next] == kMark;
-        const std::vector<unsigned char>& alone =
-            markNext ? reader_.AnyByte()
-                     : reader_.LostBefore(next == elements_.size() ? std::nullopt
-                                                                   : std::optional(static_cast<char>(elements_[next])));
-        // Only the bytes that may be read next are asked of: the lists are in ascending order.
-        const ByteRange fit = Next(reading);
-        for (const unsigned char byte : Within(alone, fit)) {
-            if (PendingHolds(at, byte))
-                Take(reading, {next, kNoByte, markNext ? byte : kNoByte}, byte, true, then);
-        }
-        for (const unsigned char lead : Within(reader_.PairLeads(), fit)) {
-            if (PendingHolds(at, lead))
-                Take(reading, {next, lead, kNoByte}, lead, true, then);
-        }
-    }
-
-    template <typename Then>
-    static void Take(const Reading& reading, const State& to, int byte, bool lost, Then& then)
-    {
-        if (!Fits(reading, byte))
-            return;
-        Reading longer = reading;
-        longer.bytes[longer.length++] = static_cast<char>(byte);
-        longer.touched = reading.touched || lost;
-        longer.to = to;
-        then(longer);
+        const Mark mark = MarkOf(at, fit);
+        mark.alone.ForEach([&](unsigned char byte) { then(byte, State{next, kNoByte, mark.markNext ? byte : kNoByte}, true); });
+        mark.leads.ForEach([&](unsigned char lead) { then(lead, State{next, lead, kNoByte}, true); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codepage/codepage.h"
 #include "repair/reader.h"
@@ -125,6 +126,33 @@ TEST(ReadsAlike, TellsRowsApartByTheirMarks)
     EXPECT_FALSE(
         ReadsAlike(RowOf(Decoder::TextDecoder, Encoding::EucKr), RowOf(Decoder::IcuSubstitute, Encoding::EucKr)));
     EXPECT_FALSE(ReadsAlike(RowOf(Decoder::Java, Encoding::ShiftJis), RowOf(Decoder::PythonReplace, Encoding::ShiftJis)));
+}
+
+// The search reads a mark through sets of bytes, in ascending order, as it read the lists they
+// were: ranges that start, end or cross a word of the set keep every byte they hold, and no other.
+TEST(ByteSet, HoldsEachByteOfARangeInOrder)
+{
+    struct RangeCase {
+        unsigned first;
+        unsigned end;
+    };
+    for (const RangeCase range : {RangeCase{0x80, 0xC0}, RangeCase{0xC2, 0xF5}, RangeCase{0x3E, 0x42},
+                                  RangeCase{0x00, 0x40}, RangeCase{0x40, 0x100}, RangeCase{0x90, 0x90}}) {
+        SCOPED_TRACE(std::to_string(range.first) + " to " + std::to_string(range.end));
+        std::vector<unsigned> bytes;
+        ByteSet::Range(range.first, range.end).ForEach([&](unsigned char byte) { bytes.push_back(byte); });
+        std::vector<unsigned> expected;
+        for (unsigned byte = range.first; byte < range.end; ++byte)
+            expected.push_back(byte);
+        EXPECT_EQ(bytes, expected);
+        EXPECT_EQ(ByteSet::Range(range.first, range.end).Size(), expected.size());
+    }
+    ByteSet some;
+    for (const unsigned byte : {0x81U, 0xA0U, 0xBFU, 0xC0U, 0xFEU})
+        some.Add(static_cast<unsigned char>(byte));
+    std::vector<unsigned> within;
+    (some & ByteSet::Range(0xA0, 0xC0)).ForEach([&](unsigned char byte) { within.push_back(byte); });
+    EXPECT_EQ(within, (std::vector<unsigned>{0xA0, 0xBF}));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,6 +61,52 @@ inline bool MayBeInUtf8(unsigned char byte) { return byte < 0x80 || U8_IS_LEAD(b
 // Whether two rows read every byte alike, marks and all.
 bool ReadsAlike(const codepage::DecoderRow& one, const codepage::DecoderRow& other);
 
+// Bytes as bits, so that the search finds at once which of them a step allows, and how many.
+class ByteSet {
+public:
+    // Those from `first` to before `end`.
+    static ByteSet Range(unsigned first, unsigned end)
+    {
+        ByteSet range;
+        for (unsigned word = 0; word < kWords; ++word) {
+            const unsigned from = std::clamp(first, 64 * word, 64 * word + 64) - 64 * word;
+            const unsigned to = std::clamp(end, 64 * word, 64 * word + 64) - 64 * word;
+            range.words_[word] = BelowBit(to) & ~BelowBit(from);
+        }
+        return range;
+    }
+
+    void Add(unsigned char byte) { words_[byte >> 6] |= std::uint64_t{1} << (byte & 63); }
+    bool operator==(const ByteSet&) const = default;
+    ByteSet operator&(const ByteSet& other) const
+    {
+        ByteSet both;
+        for (unsigned word = 0; word < kWords; ++word)
+            both.words_[word] = words_[word] & other.words_[word];
+        return both;
+    }
+    std::size_t Size() const
+    {
+        std::size_t size = 0;
+        for (const std::uint64_t word : words_)
+            size += static_cast<std::size_t>(std::popcount(word));
+        return size;
+    }
+    // Each byte of the set, in ascending order.
+    template <typename Then> void ForEach(Then then) const
+    {
+        for (unsigned word = 0; word < kWords; ++word) {
+            for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
+                then(static_cast<unsigned char>(64 * word + static_cast<unsigned>(std::countr_zero(bits))));
+        }
+    }
+
+private:
+    static constexpr unsigned kWords = 4;
+    static std::uint64_t BelowBit(unsigned bit) { return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1; }
+    std::array<std::uint64_t, kWords> words_{};
+};
+
 // How the program of one row of kDecoders reads bytes.
 class DecoderReader {
 public:
@@ -74,18 +122,20 @@ public:
     char16_t MarkOf(std::size_t length) const;
     // The bytes that read as the character; nothing when none do.
     std::optional<std::string_view> BytesOf(char32_t c) const;
-    // The bytes from 80 up that the program loses as one pair after the lead. These lists of bytes
-    // are in ascending order, so that the search asks only of those a character may go on with.
-    // Both bytes of each pair are ones UTF-8 may hold (MayBeInUtf8): the search rebuilds UTF-8,
-    // and a pair of any other byte would only fill its beam with readings that cannot end.
+    // The bytes from 80 up that the program loses as one pair after the lead, in ascending order,
+    // so that the search asks only of those a character may go on with. Both bytes of each pair
+    // are ones UTF-8 may hold (MayBeInUtf8): the search rebuilds UTF-8, and a pair of any other
+    // byte would only fill its beam with readings that cannot end.
     const std::vector<unsigned char>& LostTrails(unsigned char lead) const { return lostTrails_[lead]; }
     // The leads that some of those follow.
-    const std::vector<unsigned char>& PairLeads() const { return pairLeads_; }
+    const ByteSet& PairLeads() const { return pairLeads_; }
     // The bytes from 80 up that UTF-8 may hold that the program loses alone before `next`, or at
     // the end.
-    const std::vector<unsigned char>& LostBefore(std::optional<char> next) const;
+    const ByteSet& LostBefore(std::optional<char> next) const;
     // Every byte from 80 up.
-    const std::vector<unsigned char>& AnyByte() const { return anyByte_; }
+    const ByteSet& AnyByte() const { return anyByte_; }
+    // The bytes before which the program loses `lead` (from 80 up) alone, as Loses tells of each.
+    const ByteSet& LostAloneBefore(unsigned char lead) const { return lostAloneBefore_[std::size_t{lead} - 0x80]; }
     // Whether the program loses `length` bytes, one or two, at `lead` (from 80 up) with `next`
     // after it: as ReadOne tells, looked up, as the search asks it of thousands of pairs a line.
     bool Loses(unsigned char lead, unsigned char next, std::size_t length) const
@@ -109,9 +159,10 @@ private:
     std::array<bool, 256> taken_{};          // a byte such a mark takes
     std::unordered_map<char32_t, std::string> ownBytesOf_; // the bytes of what only the row's own readings read
     std::array<std::vector<unsigned char>, 256> lostTrails_;
-    std::vector<unsigned char> pairLeads_;
-    std::array<std::vector<unsigned char>, 257> lostBefore_;
-    std::vector<unsigned char> anyByte_;
+    ByteSet pairLeads_;
+    std::array<ByteSet, 257> lostBefore_;
+    ByteSet anyByte_;
+    std::array<ByteSet, 128> lostAloneBefore_;
     std::array<std::array<std::uint8_t, 256>, 128> lostLength_{}; // 0 where it reads the pair
 };
 
