@@ -71,8 +71,8 @@ TEST(RepairLossyCorpus, HoldsTheFiguresOfEachDecoderOfBig5)
     ExpectFloors(MeasureLossy(QUWEI_CORPUS_DIR, 50, {codepage::Encoding::Big5}),
                  {
                      {"Node's TextDecoder: UTF-8 read as code page 950 (Big5)", 0.169, 0.85},
-                     {"Java: UTF-8 read as code page 950 (Big5)", 0.064, 0.738},
-                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.059, 0.728},
+                     {"Java: UTF-8 read as code page 950 (Big5)", 0.065, 0.739},
+                     {"Python with errors='replace': UTF-8 read as code page 950 (Big5)", 0.061, 0.73},
                  });
 }
 
