@@ -105,6 +105,25 @@ std::span<const unsigned char> Within(const std::vector<unsigned char>& bytes, B
     return {first, std::lower_bound(first, bytes.end(), range.end)};
 }
 
+// Which of `kSlots` slots were written since they were last cleared, for the tables that each
+// place of a line asks anew: a new stamp clears them all at once.
+template <std::size_t kSlots> class Stamps {
+public:
+    void Clear()
+    {
+        if (++stamp_ == 0) {
+            std::ranges::fill(stamps_, 0);
+            stamp_ = 1;
+        }
+    }
+    bool Holds(std::size_t slot) const { return stamps_[slot] == stamp_; }
+    void Mark(std::size_t slot) { stamps_[slot] = stamp_; }
+
+private:
+    std::uint32_t stamp_ = 0;
+    std::array<std::uint32_t, kSlots> stamps_{};
+};
+
 // Where the search stands between two characters of the line.
 struct State {
     std::size_t element = 0; // the next element of the line's bytes to read
@@ -290,10 +309,7 @@ private:
         void Clear(std::size_t from)
         {
             from_ = from;
-            if (++stamp_ == 0) {
-                std::ranges::fill(stamps_, 0);
-                stamp_ = 1;
-            }
+            stamps_.Clear();
         }
 
         // Where the answer for `at` is held, and whether it was found already; nullptr where `at`
@@ -307,8 +323,8 @@ private:
                                         : at.pending != kNoByte ? 257 + static_cast<std::size_t>(at.pending)
                                                                 : 0;
             const std::size_t i = (kind * kAhead + ahead) * kStates + pending;
-            const bool found = stamps_[i] == stamp_;
-            stamps_[i] = stamp_;
+            const bool found = stamps_.Holds(i);
+            stamps_.Mark(i);
             return {&answers_[i], found};
         }
 
@@ -316,8 +332,7 @@ private:
         static constexpr std::size_t kAhead = 5; // a character reads at most four elements on
         static constexpr std::size_t kStates = 1 + 2 * 256;
         std::size_t from_ = 0;
-        std::uint32_t stamp_ = 0;
-        std::array<std::uint32_t, kKinds * kAhead * kStates> stamps_{};
+        Stamps<kKinds * kAhead * kStates> stamps_;
         std::array<Answer, kKinds * kAhead * kStates> answers_{};
     };
     // Whether the line may be read on from each state.
@@ -597,17 +612,14 @@ class KeptByEnd {
 public:
     void Clear()
     {
-        if (++stamp_ == 0) {
-            std::ranges::fill(stamps_, 0);
-            stamp_ = 1;
-        }
+        stamps_.Clear();
     }
 
     // The kept node that ends as `node` does; kNoNode where none.
     std::size_t Find(const Node& node, const std::vector<Node>& nodes) const
     {
         for (std::size_t slot = SlotOf(node);; slot = (slot + 1) % kSlots) {
-            if (stamps_[slot] != stamp_)
+            if (!stamps_.Holds(slot))
                 return kNoNode;
             if (EndAlike(nodes[kept_[slot]], node))
                 return kept_[slot];
@@ -618,17 +630,16 @@ public:
     void Add(std::size_t kept, const Node& node)
     {
         std::size_t slot = SlotOf(node);
-        while (stamps_[slot] == stamp_)
+        while (stamps_.Holds(slot))
             slot = (slot + 1) % kSlots;
-        stamps_[slot] = stamp_;
+        stamps_.Mark(slot);
         kept_[slot] = kept;
     }
 
 private:
     // At most half of them used.
     static constexpr std::size_t kSlots = 4 * kWideBeam;
-    std::uint32_t stamp_ = 0;
-    std::array<std::uint32_t, kSlots> stamps_{};
+    Stamps<kSlots> stamps_;
     std::array<std::size_t, kSlots> kept_{};
 
     static std::size_t SlotOf(const Node& node)
@@ -690,10 +701,7 @@ public:
     // Made ready for the readings from one place.
     void Clear()
     {
-        if (++stamp_ == 0) {
-            std::ranges::fill(stamps_, 0);
-            stamp_ = 1;
-        }
+        stamps_.Clear();
         for (std::vector<double>& best : best_)
             best.clear();
     }
@@ -733,8 +741,7 @@ private:
     // most kMostWeighed readings.
     static constexpr std::size_t kSlots = 2 * kMostWeighed;
     dictionary::BackedOff backedOff_{U""};
-    std::uint32_t stamp_ = 0;
-    std::array<std::uint32_t, kSlots> stamps_{};
+    Stamps<kSlots> stamps_;
     std::array<std::uint64_t, kSlots> counted_{};
     std::array<std::vector<double>, 5> best_; // of each place the readings reach, a heap
 
@@ -743,8 +750,8 @@ private:
     {
         static_assert(kSlots == std::size_t{1} << 13);
         for (auto slot = static_cast<std::size_t>((last * 0x9E3779B97F4A7C15U) >> 51);; slot = (slot + 1) % kSlots) {
-            if (stamps_[slot] != stamp_) {
-                stamps_[slot] = stamp_;
+            if (!stamps_.Holds(slot)) {
+                stamps_.Mark(slot);
                 counted_[slot] = last;
                 return true;
             }
