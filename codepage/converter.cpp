@@ -2,6 +2,7 @@
 #include "codepage/converter.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -18,11 +19,16 @@
 namespace quwei::codepage {
 namespace {
 
+constexpr UChar kMark = u'\uFFFD';
+
 // What the to-Unicode callback does with a sequence that forms no character.
 struct Unreadable {
     bool loneEuro = false;   // GB 18030's 80 reads as the euro sign
     bool substitute = false; // false: the conversion stops at it
     std::uint64_t count = 0; // those substituted
+    // Where DecodeEach's marks went and why; when set, each such sequence is marked and noted
+    // rather than counted.
+    std::vector<std::pair<const UChar*, UConverterCallbackReason>>* noted = nullptr;
 };
 
 void OnUnreadable(const void* context, UConverterToUnicodeArgs* args, const char* units, int32_t length,
@@ -34,6 +40,12 @@ void OnUnreadable(const void* context, UConverterToUnicodeArgs* args, const char
     if (unreadable.loneEuro && length == 1 && units[0] == kLoneEuroByte) {
         *status = U_ZERO_ERROR;
         ucnv_cbToUWriteUChars(args, &kEuro, 1, 0, status);
+        return;
+    }
+    if (unreadable.noted) {
+        unreadable.noted->emplace_back(args->target, reason);
+        *status = U_ZERO_ERROR;
+        ucnv_cbToUWriteUChars(args, &kMark, 1, 0, status);
         return;
     }
     if (!unreadable.substitute)
@@ -58,11 +70,11 @@ std::u16string ForIcu2022(std::u16string_view text)
     return given;
 }
 
-// Text ICU read from GB 18030, from `from` on, as GB 18030-2022 reads it.
-void CorrectTo2022(std::u16string& text, std::size_t from)
+// Text ICU read from GB 18030, as GB 18030-2022 reads it.
+void CorrectTo2022(std::span<char16_t> text)
 {
-    for (std::size_t i = from; i < text.size(); ++i)
-        text[i] = Read2022(text[i]).value_or(text[i]);
+    for (char16_t& unit : text)
+        unit = Read2022(unit).value_or(unit);
 }
 
 // Each code point of the BMP that the converter writes, both ways or as a fallback, one bit each,
@@ -94,6 +106,46 @@ std::vector<std::uint64_t> WrittenSet(const UConverter* converter)
         }
     }
     return written;
+}
+
+// Text with a mark for each sequence that forms no character, and where each unit's bytes start.
+struct Marked {
+    std::u16string text;
+    std::vector<int32_t> offsets;
+    std::vector<std::pair<std::size_t, bool>> marks; // each mark's unit; true: well-formed bytes that map to nothing
+};
+
+Marked DecodeMarked(UConverter* converter, Unreadable& unreadable, std::string_view bytes)
+{
+    Marked marked;
+    std::vector<std::pair<const UChar*, UConverterCallbackReason>> noted;
+    unreadable.noted = &noted;
+    const char* source = bytes.data();
+    ucnv_reset(converter);
+    UErrorCode status = U_BUFFER_OVERFLOW_ERROR;
+    while (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        const std::size_t had = marked.text.size();
+        marked.text.resize(had + bytes.size() + 16);
+        marked.offsets.resize(marked.text.size());
+        UChar* target = marked.text.data() + had;
+        // ICU counts the offsets of each call from where it starts reading.
+        const auto from = static_cast<int32_t>(source - bytes.data());
+        ucnv_toUnicode(converter, &target, marked.text.data() + marked.text.size(), &source,
+                       bytes.data() + bytes.size(), marked.offsets.data() + had, true, &status);
+        const auto written = static_cast<std::size_t>(target - marked.text.data());
+        for (std::size_t i = had; i < written && from > 0; ++i)
+            marked.offsets[i] = marked.offsets[i] < 0 ? -1 : marked.offsets[i] + from;
+        for (const auto& [at, reason] : noted)
+            marked.marks.emplace_back(static_cast<std::size_t>(at - marked.text.data()), reason == UCNV_UNASSIGNED);
+        noted.clear();
+        marked.text.resize(written);
+        marked.offsets.resize(written);
+    }
+    unreadable.noted = nullptr;
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("cannot decode: ") + u_errorName(status));
+    return marked;
 }
 
 } // namespace
@@ -217,8 +269,61 @@ Converter::Decoding Converter::Decode(std::string_view bytes)
         return {Decoding::Kind::Malformed, {}};
     std::u16string text = decoded.substr(0, static_cast<std::size_t>(written));
     if (icu_->gb18030)
-        CorrectTo2022(text, 0);
+        CorrectTo2022(text);
     return {Decoding::Kind::Text, std::move(text)};
+}
+
+void Converter::DecodeEach(std::span<const std::string_view> sequences, const EachDecoding& then)
+{
+    // Each sequence is followed by a newline, which ends any sequence of the table's encodings:
+    // one alone on its offset shows that the sequence before it read as it would alone.
+    std::string joined(std::accumulate(sequences.begin(), sequences.end(), sequences.size(),
+                                       [](std::size_t size, std::string_view sequence) { return size + sequence.size(); }),
+                       '\n');
+    char* next = joined.data();
+    for (const std::string_view sequence : sequences) {
+        for (const char byte : sequence)
+            *next++ = byte;
+        ++next;
+    }
+    Marked marked = DecodeMarked(icu_->converter.getAlias(), icu_->unreadable, joined);
+    std::u16string& text = marked.text;
+    const std::vector<int32_t>& offsets = marked.offsets;
+    auto mark = marked.marks.begin();
+    // Passes the marks before the unit, telling whether it is one.
+    const auto marksUpTo = [&](std::size_t unit) {
+        while (mark != marked.marks.end() && mark->first < unit)
+            ++mark;
+        return mark != marked.marks.end() && mark->first == unit;
+    };
+    std::size_t unit = 0;
+    int32_t start = 0;
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const std::string_view sequence = sequences[i];
+        const int32_t newline = start + static_cast<int32_t>(sequence.size());
+        const std::size_t first = unit;
+        while (unit < text.size() && offsets[unit] >= start && offsets[unit] < newline)
+            ++unit;
+        Decoding::Kind kind = Decoding::Kind::Text;
+        if (mark != marked.marks.end() && mark->first < unit)
+            kind = mark->second ? Decoding::Kind::Unmapped : Decoding::Kind::Malformed;
+        if (unit < text.size() && offsets[unit] == newline && text[unit] == u'\n' && !marksUpTo(unit)) {
+            const std::span<char16_t> read = kind == Decoding::Kind::Text ? std::span(text).subspan(first, unit - first)
+                                                                          : std::span<char16_t>();
+            if (icu_->gb18030)
+                CorrectTo2022(read);
+            then(i, kind, std::u16string_view(read.data(), read.size()));
+            ++unit;
+        } else {
+            // Should a converter ever read the newline with the bytes before it, they are read alone.
+            while (unit < text.size() && offsets[unit] <= newline)
+                ++unit;
+            marksUpTo(unit);
+            const Decoding alone = Decode(sequence);
+            then(i, alone.kind, alone.text);
+        }
+        start = newline + 1;
+    }
 }
 
 void Converter::Read(std::string_view bytes, bool last, std::u16string& text)
@@ -239,7 +344,7 @@ void Converter::Read(std::string_view bytes, bool last, std::u16string& text)
             break;
     }
     if (icu_->gb18030)
-        CorrectTo2022(text, start);
+        CorrectTo2022(std::span(text).subspan(start));
 }
 
 std::uint64_t Converter::Invalid() const { return icu_->unreadable.count; }

@@ -2,6 +2,8 @@
 #include "repair/reader.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include <unicode/utf16.h>
 
@@ -21,7 +23,7 @@ bool IsExtraSingle(char32_t c, unsigned char byte, bool doubleByte)
     return (c >= 0x80 && c < 0xA0) || IsPrivateUse(c) || (doubleByte && byte == 0x80 && c == 0x20AC);
 }
 
-char32_t CharacterOf(const std::u16string& text)
+char32_t CharacterOf(std::u16string_view text)
 {
     if (text.empty())
         return ByteTable::kMalformed;
@@ -31,15 +33,16 @@ char32_t CharacterOf(const std::u16string& text)
     return i == text.size() ? static_cast<char32_t>(c) : ByteTable::kMalformed;
 }
 
-char32_t ReadingOf(codepage::Converter& converter, std::string_view bytes)
+using Kind = codepage::Converter::Decoding::Kind;
+
+char32_t ReadingOf(Kind kind, std::u16string_view text)
 {
-    const codepage::Converter::Decoding decoding = converter.Decode(bytes);
-    switch (decoding.kind) {
-    case codepage::Converter::Decoding::Kind::Text:
-        return CharacterOf(decoding.text);
-    case codepage::Converter::Decoding::Kind::Unmapped:
+    switch (kind) {
+    case Kind::Text:
+        return CharacterOf(text);
+    case Kind::Unmapped:
         return ByteTable::kUnmapped;
-    case codepage::Converter::Decoding::Kind::Malformed:
+    case Kind::Malformed:
         break;
     }
     return ByteTable::kMalformed;
@@ -70,25 +73,38 @@ ByteTable::ByteTable(const codepage::DecoderRow& row)
     : singles(256, kMalformed), pairs(1 << 16, kMalformed), bytesOf_(1 << 16)
 {
     codepage::Converter converter(row);
+    std::array<char, 256> bytes{};
+    std::vector<std::string_view> sequences;
     for (std::size_t byte = 0; byte < 0x100; ++byte) {
-        const std::string one(1, static_cast<char>(byte));
-        singles[byte] = byte < 0x80 ? static_cast<char32_t>(byte) : ReadingOf(converter, one);
-        if (singles[byte] < ByteTable::kMalformed)
-            Add(singles[byte], one);
+        bytes[byte] = static_cast<char>(byte);
+        singles[byte] = static_cast<char32_t>(byte);
+        if (byte >= 0x80)
+            sequences.emplace_back(&bytes[byte], 1);
     }
+    converter.DecodeEach(sequences, [&](std::size_t i, Kind kind, std::u16string_view text) {
+        singles[0x80 + i] = ReadingOf(kind, text);
+    });
+    for (std::size_t byte = 0; byte < 0x100; ++byte) {
+        if (singles[byte] < kMalformed)
+            Add(singles[byte], {&bytes[byte], 1});
+    }
+    std::vector<std::array<char, 2>> codes;
     for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
-        if (singles[lead] != kMalformed)
-            continue;
-        for (std::size_t trail = 0; trail < 0x100; ++trail) {
-            const std::string two{static_cast<char>(lead), static_cast<char>(trail)};
-            const char32_t c = ReadingOf(converter, two);
-            pairs[lead << 8 | trail] = c;
-            if (c < kMalformed) {
-                Add(c, two);
-                doubleByte = true;
-            }
-        }
+        for (std::size_t trail = 0; trail < 0x100 && singles[lead] == kMalformed; ++trail)
+            codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
     }
+    sequences.assign(codes.size(), {});
+    std::ranges::transform(codes, sequences.begin(), [](const std::array<char, 2>& two) {
+        return std::string_view(two.data(), two.size());
+    });
+    converter.DecodeEach(sequences, [&](std::size_t i, Kind kind, std::u16string_view text) {
+        const char32_t c = ReadingOf(kind, text);
+        pairs[std::size_t{Byte(codes[i][0])} << 8 | Byte(codes[i][1])] = c;
+        if (c < kMalformed) {
+            Add(c, sequences[i]);
+            doubleByte = true;
+        }
+    });
 }
 
 void ByteTable::Add(char32_t c, std::string_view bytes)
@@ -133,8 +149,8 @@ DecoderReader::DecoderReader(const codepage::DecoderRow& row, std::shared_ptr<co
         if (inUtf8 && ReadOne(std::string(1, static_cast<char>(lead))) == ReadStep{kLost, 1})
             lostBefore_[256].Add(byte);
         for (int next = 0; next < 0x100; ++next) {
-            const std::string two{static_cast<char>(lead), static_cast<char>(next)};
-            const ReadStep step = ReadOne(two);
+            const std::array<char, 2> two{static_cast<char>(lead), static_cast<char>(next)};
+            const ReadStep step = ReadOne({two.data(), two.size()});
             if (step.c == kLost)
                 lostLength_[lead - 0x80][static_cast<std::size_t>(next)] = static_cast<std::uint8_t>(step.length);
             if (step == ReadStep{kLost, 1}) {

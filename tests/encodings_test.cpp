@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codepage/codepage.h"
@@ -82,6 +83,40 @@ INSTANTIATE_TEST_SUITE_P(
         {"Windows1251", Encoding::Windows1251, "你好，世界", "ДгєГЈ¬КАЅз"},
     }),
     testing_support::ByName{});
+
+// Read in one pass, every lone byte, every pair from 80 up and sequences of other shapes read as
+// Decode reads each alone: by GB 18030's converter and by that of every row of kDecoders.
+TEST(DecodeEach, TellsWhatDecodeTellsOfEachSequenceAlone)
+{
+    std::vector<std::string> sequences{"", "\n", "A\xD6", "\xD6\n", "\xD6\xD0\xD6", "\x81\x30", "\x81\x30\x81\x30",
+                                       "\x84\x31\xA4\x39", "\x80"};
+    for (int byte = 0; byte < 0x100; ++byte)
+        sequences.emplace_back(1, static_cast<char>(byte));
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int trail = 0; trail < 0x100; ++trail)
+            sequences.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+    const std::vector<std::string_view> views(sequences.begin(), sequences.end());
+    std::vector<std::pair<std::string, Converter>> converters;
+    converters.emplace_back("GB 18030", Converter(Encoding::Gb18030));
+    for (const DecoderRow& row : kDecoders)
+        converters.emplace_back(row.converter, Converter(row));
+    for (auto& [name, converter] : converters) {
+        SCOPED_TRACE(name);
+        std::vector<Converter::Decoding> each;
+        converter.DecodeEach(views, [&](std::size_t i, Converter::Decoding::Kind kind, std::u16string_view text) {
+            ASSERT_EQ(i, each.size());
+            each.push_back({kind, std::u16string(text)});
+        });
+        ASSERT_EQ(each.size(), sequences.size());
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            const Converter::Decoding alone = converter.Decode(sequences[i]);
+            SCOPED_TRACE(testing::Message() << "sequence " << i);
+            ASSERT_EQ(each[i].kind, alone.kind);
+            ASSERT_EQ(each[i].text, alone.text);
+        }
+    }
+}
 
 } // namespace
 } // namespace quwei::codepage

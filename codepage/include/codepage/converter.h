@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,11 @@ public:
     };
     // The text of the bytes, strictly: any sequence that forms no character fails it.
     Decoding Decode(std::string_view bytes);
+    // What Decode tells of each sequence alone, given in order with the sequence's index and its
+    // text (for Text; kept until `then` returns), read in one pass: for many short sequences, a
+    // small part of what a Decode of each costs.
+    using EachDecoding = std::function<void(std::size_t, Decoding::Kind, std::u16string_view)>;
+    void DecodeEach(std::span<const std::string_view> sequences, const EachDecoding& then);
 
     // Reads a stream given in pieces, `last` for the final one, appending its text to `text`. A
     // sequence that forms no character becomes U+FFFD and is counted in Invalid().
