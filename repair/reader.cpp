@@ -171,7 +171,9 @@ void DecoderReader::MarkBadTrails()
     std::array<bool, 256> pairStart{}; // the converter starts a pair with the byte
     std::array<bool, 256> readStart{}; // the program reads a pair that starts with it
     for (std::size_t lead = 0x80; lead < 0x100; ++lead) {
-        for (std::size_t trail = 0; trail < 0x100 && singles_[lead] == ByteTable::kMalformed; ++trail) {
+        // Once both hold, no trail can change them.
+        for (std::size_t trail = 0;
+             trail < 0x100 && singles_[lead] == ByteTable::kMalformed && !(pairStart[lead] && readStart[lead]); ++trail) {
             const char32_t pair = PairOf(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
             pairStart[lead] = pairStart[lead] || pair != ByteTable::kMalformed;
             readStart[lead] = readStart[lead] || Reads(pair);
