@@ -681,7 +681,7 @@ struct Candidate {
 // A candidate's cost and its place among those that end at one place, which is the order they
 // were made in: of those as costly the later made goes first, so that the beam keeps the same of
 // them whichever of the rest went unweighed (the earlier first took fewer of Big5's lost
-// characters right). Sorted in place of the candidates, which are three times their size.
+// characters right). Ordered in place of the candidates, which are three times their size.
 struct Ranked {
     double cost;
     std::uint32_t candidate;
@@ -1082,14 +1082,15 @@ private:
         ranked.resize(candidates.size());
         for (std::size_t i = 0; i < candidates.size(); ++i)
             ranked[i] = {candidates[i].cost, static_cast<std::uint32_t>(i)};
-        std::size_t sorted = 0;
+        // Taken from a heap: the beam takes a few of them, a few hundred of thousands where it is
+        // wide, and sorting more than it takes cost more than the rest of keeping them.
+        const auto later = [](const Ranked& one, const Ranked& other) { return other < one; };
+        std::ranges::make_heap(ranked, later);
         beam_ = reaching >= kManyReadings ? kWideBeam : kBeam;
-        for (std::size_t i = 0; i < candidates.size() && kept.size() < beam_; ++i) {
-            if (i == sorted) {
-                sorted = std::min(candidates.size(), std::max(2 * sorted, 4 * beam_));
-                SortUpTo(ranked, i, sorted);
-            }
-            const Candidate& candidate = candidates[ranked[i].candidate];
+        while (!ranked.empty() && kept.size() < beam_) {
+            std::ranges::pop_heap(ranked, later);
+            const Candidate& candidate = candidates[ranked.back().candidate];
+            ranked.pop_back();
             if (candidate.parent == kNoNode) {
                 kept.push_back(0);
                 keptByEnd_.Add(0, nodes_[0]);
@@ -1139,14 +1140,6 @@ private:
         made.whole[made.used - 1] = readings_.From(state, readings, most) || most == kMostReadings;
         made.held += readings.size();
         return readings;
-    }
-
-    // Puts the candidates from `from` to `to` in order, each before those after `to`.
-    static void SortUpTo(std::vector<Ranked>& ranked, std::size_t from, std::size_t to)
-    {
-        const auto begin = ranked.begin();
-        std::nth_element(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to), ranked.end());
-        std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to));
     }
 
     // Drops the nodes that no candidate still reads on from, so that a long line holds one path
